@@ -1,0 +1,3 @@
+#include "app/main/JobRegistration.h"
+
+void registerAllJobs() {}

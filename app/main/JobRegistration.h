@@ -1,0 +1,3 @@
+#pragma once
+// Fills the action table with every job folder's entries.
+void registerAllJobs();

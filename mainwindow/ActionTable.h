@@ -1,0 +1,23 @@
+#pragma once
+// Action-list item text -> scope text and starter; filled by the job folders at start.
+#include <QString>
+
+#include <functional>
+
+class wMain;
+
+namespace ActionTable {
+
+struct Entry {
+    QString itemText;
+    QString scopeText;                    // the two scope lines shown on a single click
+    std::function<void(wMain&)> start;    // what a double click does
+};
+
+// Later registrations of the same text replace earlier ones.
+void add(Entry entry);
+// Whole-text match, ignoring letter case; nullptr when the text is unknown.
+const Entry* find(const QString& itemText);
+void clear();
+
+} // namespace ActionTable

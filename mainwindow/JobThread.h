@@ -1,0 +1,40 @@
+#pragma once
+// Runs one job of the main window on a cooperative thread. The busy state must already be taken
+// (wMain::tryBeginJob); whatever way the job ends, the wheel, bar, badge and busy state are cleared.
+#include "platform/CooperativeThread.h"
+
+#include <QString>
+
+#include <functional>
+
+class wMain;
+
+class JobThread : public platform::Thread {
+public:
+    using Body = std::function<void(wMain&)>;
+    explicit JobThread(Body body, std::function<void(wMain&)> cleanup = {});
+
+    // new JobThread, priority 20, run; the scheduler owns it.
+    static void start(Body body, std::function<void(wMain&)> cleanup = {});
+
+protected:
+    void Event_Run() override;
+
+private:
+    Body body_;
+    std::function<void(wMain&)> cleanup_;
+};
+
+// Writes a status text at most every ~50 ms while a job runs; finish() writes the last one exactly.
+class StatusThrottle {
+public:
+    explicit StatusThrottle(wMain& w);
+    // True when the caller should write now (the text and the bar are refreshed together).
+    bool due();
+    void progress(int value, const QString& status);
+    void finish(const QString& status);
+
+private:
+    wMain& w_;
+    double next_ = 0;
+};

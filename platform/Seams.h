@@ -1,0 +1,62 @@
+#pragma once
+// The program's few doors to the outside (message boxes, file dialogs, clock, speech, data folder).
+// The program uses the real ones; tests install recorders.
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Modal dialog headed "INFORMATION:" / "WARNING:" with the text as its explanation.
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    // The framework's plain message box: the text alone.
+    virtual void plain(const QString& text) = 0;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Empty result: cancelled. `filter` is a Qt name filter such as "CSV (*.csv)".
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
+                             const QString& filter) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds on a monotonic clock.
+    virtual double seconds() const = 0;
+};
+
+class SpeechEngine {
+public:
+    virtual ~SpeechEngine() = default;
+    virtual bool available() const = 0;
+    // Queues the text; never interrupts what is being spoken.
+    virtual void say(const QString& text) = 0;
+};
+
+MessageSink& messages();
+FileDialogs& fileDialogs();
+Clock& clock();
+SpeechEngine& speech();
+
+// Replace a seam; passing nullptr restores the real one.
+void setMessages(std::unique_ptr<MessageSink> sink);
+void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+void setClock(std::unique_ptr<Clock> clock);
+void setSpeech(std::unique_ptr<SpeechEngine> engine);
+
+// The per-user data folder, created on first use.
+QString dataFolder();
+
+// The platform's end-of-line string.
+inline QString EndOfLine() { return QStringLiteral("\n"); }
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// Recorders that tests put in place of the program's seams.
+#include "platform/Seams.h"
+
+#include <QStringList>
+#include <memory>
+
+struct RecordedMessage {
+    QString kind;  // "information", "warning" or "plain"
+    QString text;
+};
+
+class MessageRecorder : public platform::MessageSink {
+public:
+    void information(const QString& t) override { log->push_back({"information", t}); }
+    void warning(const QString& t) override { log->push_back({"warning", t}); }
+    void plain(const QString& t) override { log->push_back({"plain", t}); }
+    std::shared_ptr<std::vector<RecordedMessage>> log = std::make_shared<std::vector<RecordedMessage>>();
+};
+
+// Installs a message recorder for the life of the object and gives access to what it saw.
+class RecordMessages {
+public:
+    RecordMessages() {
+        auto r = std::make_unique<MessageRecorder>();
+        log_ = r->log;
+        platform::setMessages(std::move(r));
+    }
+    ~RecordMessages() { platform::setMessages(nullptr); }
+    const std::vector<RecordedMessage>& all() const { return *log_; }
+    void clear() { log_->clear(); }
+
+private:
+    std::shared_ptr<std::vector<RecordedMessage>> log_;
+};
+
+// Answers the file dialogs with fixed paths (empty: cancelled).
+class FileDialogAnswers : public platform::FileDialogs {
+public:
+    QString openFile(QWidget*, const QString& caption, const QString& filter) override {
+        captions.push_back(caption);
+        filters.push_back(filter);
+        return openPath;
+    }
+    QString saveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override {
+        captions.push_back(caption);
+        filters.push_back(filter);
+        return savePath;
+    }
+    QString openPath;
+    QString savePath;
+    QStringList captions;
+    QStringList filters;
+};
+
+class SpeechRecorder : public platform::SpeechEngine {
+public:
+    bool available() const override { return true; }
+    void say(const QString& t) override { log->push_back(t); }
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+};
