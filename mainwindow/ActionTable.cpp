@@ -21,6 +21,25 @@ const Entry* find(const QString& itemText) {
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
-void clear() { table().clear(); }
+QHash<QString, std::function<void(wMain&)>>& starters() {
+    static QHash<QString, std::function<void(wMain&)>> t;
+    return t;
+}
+
+void clear() {
+    table().clear();
+    starters().clear();
+}
+
+void addStarter(const QString& name, std::function<void(wMain&)> start) { starters().insert(name, std::move(start)); }
+
+bool runStarter(const QString& name, wMain& w) {
+    auto it = starters().constFind(name);
+    if (it == starters().constEnd() || !it.value()) return false;
+    it.value()(w);
+    return true;
+}
+
+bool hasStarter(const QString& name) { return starters().contains(name); }
 
 } // namespace ActionTable

@@ -1,6 +1,5 @@
 #include "mainwindow/wMain.h"
 
-#include "mainwindow/ActionTable.h"
 #include "mainwindow/ProgressWheel.h"
 
 #include <QCheckBox>
@@ -59,13 +58,3 @@ bool wMain::tryBeginJob() {
 }
 
 void wMain::endJob() { busy_ = false; }
-
-void wMain::sListSelected(const QString& itemText, int kind) {
-    const ActionTable::Entry* e = ActionTable::find(itemText);
-    if (!e) return;
-    if (kind == 1) {
-        sttInfo->setText(e->scopeText);
-        return;
-    }
-    if (kind == 2 && e->start) e->start(*this);
-}

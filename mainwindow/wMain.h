@@ -51,8 +51,16 @@ public:
     bool tryBeginJob();
     void endJob();
 
+    // --- Action list, dispatch and task dialogs (wMain_Dispatch.cpp, wMain_Dialogs.cpp) ---
+    // Builds the action list's titles, folders and items.
+    void qList_Open();
     // The action-list dispatcher: kind 1 single click, kind 2 double click.
     void sListSelected(const QString& itemText, int kind);
+    void sOpenFindWindow();
+    void sOpenInsertWindow();
+    void sOpenInsertWindowForRemove();
+    void sOpenColumnWindow();
+    // --- end of dispatch block ---
 
 private:
     bool busy_ = false;
