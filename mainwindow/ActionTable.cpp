@@ -26,9 +26,12 @@ QHash<QString, std::function<void(wMain&)>>& starters() {
     return t;
 }
 
+void clearDialogTasks();
+
 void clear() {
     table().clear();
     starters().clear();
+    clearDialogTasks();
 }
 
 void addStarter(const QString& name, std::function<void(wMain&)> start) { starters().insert(name, std::move(start)); }
@@ -42,4 +45,27 @@ bool runStarter(const QString& name, wMain& w) {
 
 bool hasStarter(const QString& name) { return starters().contains(name); }
 
+namespace {
+using DialogStart = std::function<void(wMain&, const DialogInput&)>;
+QHash<QPair<int, int>, DialogStart>& dialogTasks() {
+    static QHash<QPair<int, int>, DialogStart> t;
+    return t;
+}
+} // namespace
+
+void addDialogTask(Dialog dialog, int number, DialogStart start) {
+    dialogTasks().insert({static_cast<int>(dialog), number}, std::move(start));
+}
+
+bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input) {
+    auto it = dialogTasks().constFind({static_cast<int>(dialog), number});
+    if (it == dialogTasks().constEnd() || !it.value()) return false;
+    it.value()(w, input);
+    return true;
+}
+
+} // namespace ActionTable
+
+namespace ActionTable {
+void clearDialogTasks() { dialogTasks().clear(); }
 } // namespace ActionTable

@@ -1,6 +1,8 @@
 #pragma once
 // Action-list item text -> scope text and starter; filled by the job folders at start.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -26,5 +28,17 @@ void clear();
 void addStarter(const QString& name, std::function<void(wMain&)> start);
 bool runStarter(const QString& name, wMain& w);
 bool hasStarter(const QString& name);
+
+// Tasks started by a dialog's Proceed, by dialog and hand-over number (pFindNumber, pInsertNumber;
+// the columns dialog uses number 1). The input is taken when Proceed is pressed.
+enum class Dialog { Find, Insert, Columns };
+struct DialogInput {
+    QString text;          // find text, insert/remove text, or the typed column list
+    QString replacement;   // the find dialog's replace text
+    QPointer<QWidget> origin;  // the dialog that started the task: hidden at start, closed at the end
+};
+void addDialogTask(Dialog dialog, int number, std::function<void(wMain&, const DialogInput&)> start);
+// False when nothing is registered for that number.
+bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input);
 
 } // namespace ActionTable

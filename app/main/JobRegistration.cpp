@@ -1,3 +1,13 @@
 #include "app/main/JobRegistration.h"
 
-void registerAllJobs() {}
+#include "io/Register.h"
+#include "tasks/find/Register.h"
+#include "tasks/insertformat/Register.h"
+#include "tasks/remove/Register.h"
+
+void registerAllJobs() {
+    io::registerJobs();
+    tasks::remove::registerJobs();
+    tasks::find::registerJobs();
+    tasks::insertformat::registerJobs();
+}

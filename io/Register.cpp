@@ -1,0 +1,5 @@
+#include "io/Register.h"
+
+namespace io {
+void registerJobs() {}
+}

@@ -1,0 +1,5 @@
+#include "tasks/find/Register.h"
+
+namespace tasks::find {
+void registerJobs() {}
+} // namespace tasks::find
