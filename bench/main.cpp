@@ -1,7 +1,11 @@
 // vellumax-bench: generates data and times the real main window's jobs offscreen.
-#include <cstdio>
+#include "bench/GridBench.h"
 
-int main(int, char**) {
-    std::fprintf(stderr, "usage: vellumax-bench generate ROWS COLS FILE | run ...\n");
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "grid") == 0) return runGridBench(argc, argv);
+    std::fprintf(stderr, "usage: vellumax-bench generate ROWS COLS FILE | run ... | grid ...\n");
     return 2;
 }

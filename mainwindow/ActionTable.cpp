@@ -16,6 +16,12 @@ void add(Entry entry) {
     table().insert(key, std::move(entry));
 }
 
+void addTask(const QString& itemText, std::function<void(wMain&)> start) {
+    Entry& e = table()[itemText.toCaseFolded()];
+    if (e.itemText.isEmpty()) e.itemText = itemText;
+    e.start = std::move(start);
+}
+
 const Entry* find(const QString& itemText) {
     auto it = table().constFind(itemText.toCaseFolded());
     return it == table().constEnd() ? nullptr : &it.value();

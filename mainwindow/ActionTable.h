@@ -18,6 +18,8 @@ struct Entry {
 
 // Later registrations of the same text replace earlier ones.
 void add(Entry entry);
+// What a job folder registers for an item that a double click starts at once: only its starter.
+void addTask(const QString& itemText, std::function<void(wMain&)> start);
 // Whole-text match, ignoring letter case; nullptr when the text is unknown.
 const Entry* find(const QString& itemText);
 void clear();

@@ -1,0 +1,3 @@
+#include "bench/GridBench.h"
+
+int runGridBench(int, char**) { return 0; }
