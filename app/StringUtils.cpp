@@ -1,6 +1,65 @@
 #include "app/StringUtils.h"
 
+#include <QChar>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace StringUtils {
+
+namespace {
+
+// Length in UTF-16 units of the character starting at i: 2 for a surrogate pair, else 1
+// (a lone surrogate is kept as a character of its own).
+qsizetype unitsAt(QStringView s, qsizetype i) {
+    return (i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+// Where the character that ends just before `end` starts.
+qsizetype startBefore(QStringView s, qsizetype end) {
+    return (end >= 2 && s[end - 1].isLowSurrogate() && s[end - 2].isHighSurrogate()) ? end - 2 : end - 1;
+}
+
+char32_t codePointAt(QStringView s, qsizetype i) {
+    return unitsAt(s, i) == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+}
+
+qsizetype codePointCount(QStringView s) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); i += unitsAt(s, i)) ++n;
+    return n;
+}
+
+// The first n characters of s.
+QString firstCodePoints(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (; i < s.size() && n > 0; --n) i += unitsAt(s, i);
+    return s.left(i);
+}
+
+std::vector<char32_t> codePoints(QStringView s) {
+    std::vector<char32_t> out;
+    for (qsizetype i = 0; i < s.size(); i += unitsAt(s, i)) out.push_back(codePointAt(s, i));
+    return out;
+}
+
+// n characters made of pad repeated from its start.
+QString fill(const QString& pad, qsizetype n, qsizetype padLength) {
+    const qint64 reps = (n + padLength - 1) / padLength;
+    return firstCodePoints(Repeat(pad, reps), n);
+}
+
+// How many characters a pad routine has to add, or 0 when it leaves s alone.
+qsizetype padNeed(const QString& s, qint64 width, const QString& pad, qsizetype* padLength) {
+    if (pad.isEmpty() || width > kMaxWidth) return 0;
+    const qsizetype length = codePointCount(s);
+    if (length >= width) return 0;
+    *padLength = codePointCount(pad);
+    return width - length;
+}
+
+} // namespace
 
 QString TitleCase(const QString& text) {
     QString out = text;
@@ -13,6 +72,100 @@ QString TitleCase(const QString& text) {
         } else {
             startOfWord = !(c.isDigit() || c == QLatin1Char('\'') || c.isLowSurrogate() || c.isHighSurrogate());
         }
+    }
+    return out;
+}
+
+QString Repeat(const QString& s, qint64 count) {
+    if (count <= 0 || count > kMaxWidth || s.isEmpty()) return {};
+    if (count == 1) return s;
+    return s.repeated(count);
+}
+
+qint64 Count(const QString& s, const QString& find) {
+    if (find.isEmpty()) return 0;
+    qint64 count = 0;
+    for (qsizetype at = s.indexOf(find); at >= 0; at = s.indexOf(find, at + find.size())) ++count;
+    return count;
+}
+
+QString PadLeft(const QString& s, qint64 width, const QString& pad) {
+    qsizetype padLength = 0;
+    const qsizetype need = padNeed(s, width, pad, &padLength);
+    return need ? fill(pad, need, padLength) + s : s;
+}
+
+QString PadRight(const QString& s, qint64 width, const QString& pad) {
+    qsizetype padLength = 0;
+    const qsizetype need = padNeed(s, width, pad, &padLength);
+    return need ? s + fill(pad, need, padLength) : s;
+}
+
+QString PadBoth(const QString& s, qint64 width, const QString& pad) {
+    qsizetype padLength = 0;
+    const qsizetype need = padNeed(s, width, pad, &padLength);
+    if (!need) return s;
+    return fill(pad, need - need / 2, padLength) + s + fill(pad, need / 2, padLength);
+}
+
+QString Remove(const QString& s, const QString& chars) {
+    if (s.isEmpty() || chars.isEmpty()) return s;
+    std::vector<char32_t> set = codePoints(chars);
+    std::sort(set.begin(), set.end());
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype units = unitsAt(s, i);
+        if (!std::binary_search(set.begin(), set.end(), codePointAt(s, i))) out.append(s.constData() + i, units);
+        i += units;
+    }
+    return out;
+}
+
+QString ControlCharacters() {
+    // Built once, before any caller can see it (initialisation of a local static is atomic).
+    static const QString controls = [] {
+        QString text;
+        for (char16_t code = 0; code < 32; ++code) text.append(QChar(code));
+        return text;
+    }();
+    return controls;
+}
+
+QString RTrim(const QString& s, const QString& chars) {
+    if (chars.isEmpty()) return s;
+    std::vector<char32_t> set = codePoints(chars);
+    for (char32_t& c : set) c = QChar::toCaseFolded(c);
+    qsizetype end = s.size();
+    while (end > 0) {
+        const qsizetype start = startBefore(s, end);
+        const char32_t folded = QChar::toCaseFolded(codePointAt(s, start));
+        if (std::find(set.begin(), set.end(), folded) == set.end()) break;
+        end = start;
+    }
+    return s.left(end);
+}
+
+QString HexB(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    static const std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    QByteArray out(bytes.size() * 3 - 1, ' ');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[3 * i] = digits[b >> 4];
+        out[3 * i + 1] = digits[b & 0x0F];
+    }
+    return QString::fromLatin1(out);
+}
+
+QString Reverse(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype end = s.size(); end > 0;) {
+        const qsizetype start = startBefore(s, end);
+        out.append(s.constData() + start, end - start);
+        end = start;
     }
     return out;
 }
