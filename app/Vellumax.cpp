@@ -1,42 +1,51 @@
 #include "app/Vellumax.h"
 
+#include "app/Startup.h"
 #include "app/mCodebaseStd.h"
+#include "app/mProgramInfo.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
 
 #include <exception>
 
+namespace {
+
+QString textOf(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+} // namespace
+
 Vellumax::Vellumax(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vellumax"));
-    platform::setUnhandledExceptionHandler([this](std::exception_ptr e) {
-        QString text;
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            text = QString::fromUtf8(ex.what());
-        } catch (...) {
-            text = QStringLiteral("Unknown exception");
-        }
-        Event_UnhandledException(text);
-    });
+    setApplicationVersion(mProgramInfo::fVersionText(MajorVersion(), MinorVersion(), PatchVersion()));
+    platform::setUnhandledExceptionHandler([this](std::exception_ptr e) { Event_UnhandledException(textOf(e)); });
 }
 
 Vellumax::~Vellumax() { platform::setUnhandledExceptionHandler({}); }
 
+int Vellumax::MajorVersion() const { return VELLUMAX_VERSION_MAJOR; }
+int Vellumax::MinorVersion() const { return VELLUMAX_VERSION_MINOR; }
+int Vellumax::PatchVersion() const { return VELLUMAX_VERSION_PATCH; }
+
 bool Vellumax::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& ex) {
-        Event_UnhandledException(QString::fromUtf8(ex.what()));
     } catch (...) {
-        Event_UnhandledException(QStringLiteral("Unknown exception"));
+        Event_UnhandledException(textOf(std::current_exception()));
     }
     return false;
 }
 
 void Vellumax::Event_Open() { sStartup(); }
 
-void Vellumax::sStartup() {}
+void Vellumax::sStartup() { Startup::sRunSteps(Startup::sSteps()); }
 
 bool Vellumax::Event_UnhandledException(const QString& exceptionText) {
     const QString eol = platform::EndOfLine();

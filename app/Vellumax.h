@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <QString>
 
+#include <stdexcept>
+
+// What code raises when it needs the application object and there is none.
+struct NilObjectException : std::runtime_error {
+    NilObjectException() : std::runtime_error("NilObjectException") {}
+};
+
 class Vellumax : public QApplication {
     Q_OBJECT
 public:
@@ -21,10 +28,18 @@ public:
     void SETpProductWebsiteLocalised(const QString& v) { pProductWebsiteLocalised_ = v; }
     bool pDontWriteWinPosZero = false;
 
+    // The program's version numbers, from the build.
+    int MajorVersion() const;
+    int MinorVersion() const;
+    int PatchVersion() const;
+
     // No exception crosses Qt's event loop: anything thrown in a handler ends here.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs the start-up steps (sStartup); the default window opens after it.
     void Event_Open();
+    // Shows "Error: 1999" with the exception's text in capitals; answers false (not handled),
+    // and the program runs on.
     bool Event_UnhandledException(const QString& exceptionText);
 
 private:
@@ -41,7 +56,3 @@ private:
 Vellumax* App();
 // App(), raising NilObjectException when there is none.
 Vellumax& AppOrThrow();
-
-struct NilObjectException : std::runtime_error {
-    NilObjectException() : std::runtime_error("NilObjectException") {}
-};

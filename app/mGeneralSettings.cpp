@@ -1,16 +1,58 @@
 #include "app/mGeneralSettings.h"
 
+#include "app/mCodeBaseGlv.h"
+#include "app/mCodebaseStd.h"
+#include "platform/Seams.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <array>
+
 namespace mGeneralSettings {
 
 namespace {
+
 struct Settings {
-    QString pUpdateAtStartup = "TRUE", pUseSpeech = "TRUE", p2ColourGrid = "TRUE";
-    QString pCustomDelim = "~", pPadChar = "*", pCSVChar = ",";
+    QString pUpdateAtStartup, pUseSpeech = "TRUE", p2ColourGrid;
+    QString pCustomDelim, pPadChar, pCSVChar;
 };
 Settings& s() {
     static Settings settings;
     return settings;
 }
+
+constexpr int kLines = 6;
+
+// The settings in file order, with their tags.
+std::array<std::pair<const char*, QString*>, kLines> lines() {
+    Settings& v = s();
+    return {{{"pUpdateAtStartup", &v.pUpdateAtStartup},
+             {"pUseSpeech", &v.pUseSpeech},
+             {"p2ColourGrid", &v.p2ColourGrid},
+             {"pCustomDelim", &v.pCustomDelim},
+             {"pPadChar", &v.pPadChar},
+             {"pCSVChar", &v.pCSVChar}}};
+}
+
+void setAll(const std::array<QString, kLines>& values) {
+    const auto target = lines();
+    for (int k = 0; k < kLines; ++k) *target[k].second = values[k];
+}
+
+std::array<QString, kLines> currentValues() {
+    std::array<QString, kLines> values;
+    const auto source = lines();
+    for (int k = 0; k < kLines; ++k) values[k] = *source[k].second;
+    return values;
+}
+
+void saveCurrent() {
+    const auto v = currentValues();
+    sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
 } // namespace
 
 QString GETpUpdateAtStartup() { return s().pUpdateAtStartup; }
@@ -26,7 +68,43 @@ void SETpCustomDelim(const QString& v) { s().pCustomDelim = v; }
 void SETpPadChar(const QString& v) { s().pPadChar = v; }
 void SETpCSVChar(const QString& v) { s().pCSVChar = v; }
 
-void sLoadPrefs() {}
-void sSavePrefs() {}
+QString fSettingsFilePath() {
+    return platform::dataFolder() + "/" + mCodeBaseGlv::GETpGeneralSettingsFileName();
+}
+
+void sLoadPrefs() {
+    setAll({"TRUE", "TRUE", "TRUE", "~", "*", ","});
+    const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
+    QFile file(fSettingsFilePath());
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        saveCurrent();
+        return;
+    }
+    // Position decides, not the tags: line k is read for setting k; missing lines read as "".
+    const QStringList text = QString::fromUtf8(file.readAll()).split('\n');
+    const auto target = lines();
+    for (int k = 0; k < kLines; ++k) {
+        QString line = k < text.size() ? text[k] : QString();
+        if (line.endsWith('\r')) line.chop(1);
+        *target[k].second = mCodebaseStd::fParseXMLTypeFile(line, QString::fromLatin1(target[k].first));
+    }
+}
+
+void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& twoColourGrid,
+                const QString& customDelim, const QString& padChar, const QString& csvChar) {
+    setAll({updateAtStartup, useSpeech, twoColourGrid, customDelim, padChar, csvChar});
+
+    QString content;
+    for (const auto& [tag, value] : lines())
+        content += QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(tag), *value) + platform::EndOfLine();
+
+    const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
+    QSaveFile file(fSettingsFilePath());
+    const bool saved = !name.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                       file.write(content.toUtf8()) >= 0 && file.commit();
+    if (!saved)
+        mCodebaseStd::sDisplayWarningMessage("Unable to Save the General Settings ..." + platform::EndOfLine() +
+                                             fSettingsFilePath());
+}
 
 } // namespace mGeneralSettings

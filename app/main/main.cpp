@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "app/main/JobRegistration.h"
 #include "mainwindow/wMain.h"
@@ -5,8 +6,7 @@
 int main(int argc, char** argv) {
     Vellumax app(argc, argv);
     registerAllJobs();
-    app.Event_Open();
-    wMain& w = wMain::Instance();
-    w.show();
+    // The main window is the default window; it opens after the start-up steps have run.
+    Startup::sLaunch(app, [] { wMain::Instance().show(); });
     return app.exec();
 }
