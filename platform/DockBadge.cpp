@@ -29,16 +29,15 @@ void drawDockBadge(DockBadge badge) {
     const QIcon current = QApplication::windowIcon();
     if (!plainIcon()) plainIcon() = current;
 
-    QPixmap image = current.isNull() ? QPixmap() : current.pixmap(kIconSize, kIconSize);
-    if (image.isNull()) {
-        image = QPixmap(kIconSize, kIconSize);
-        image.fill(Qt::transparent);
-    }
+    QPixmap image(kIconSize, kIconSize);
+    image.fill(Qt::transparent);
     const QStyle::StandardPixmap kind =
         badge == DockBadge::Note ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
-    const QPixmap mark = QApplication::style()->standardIcon(kind).pixmap(kBadgeSize, kBadgeSize);
     QPainter painter(&image);
-    painter.drawPixmap(kBadgeX, kBadgeY, mark);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!current.isNull()) painter.drawPixmap(image.rect(), current.pixmap(kIconSize, kIconSize));
+    painter.drawPixmap(QRect(kBadgeX, kBadgeY, kBadgeSize, kBadgeSize),
+                       QApplication::style()->standardIcon(kind).pixmap(kBadgeSize, kBadgeSize));
     painter.end();
     QApplication::setWindowIcon(QIcon(image));
 }

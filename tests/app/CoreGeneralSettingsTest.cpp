@@ -1,0 +1,166 @@
+// The general settings file: six tagged lines, read by position, written byte for byte.
+#include "app/mCodeBaseGlv.h"
+#include "app/mCodebaseStd.h"
+#include "app/mGeneralSettings.h"
+#include "app/mProgramInfo.h"
+#include "support/Recorders.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using Values = std::array<QString, 6>;
+
+const QByteArray kDefaultFile = "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
+                                "<pUseSpeech>TRUE</pUseSpeech>\n"
+                                "<p2ColourGrid>TRUE</p2ColourGrid>\n"
+                                "<pCustomDelim>~</pCustomDelim>\n"
+                                "<pPadChar>*</pPadChar>\n"
+                                "<pCSVChar>,</pCSVChar>\n";
+
+Values current() {
+    using namespace mGeneralSettings;
+    return {GETpUpdateAtStartup(), GETpUseSpeech(), GETp2ColourGrid(), GETpCustomDelim(), GETpPadChar(), GETpCSVChar()};
+}
+
+std::string show(const Values& v) {
+    QString out;
+    for (const QString& s : v) out += "[" + s + "]";
+    return out.toStdString();
+}
+
+class CoreGeneralSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mCodeBaseGlv::resetAll();
+        mCodebaseStd::sSetFileNameConstants();
+        path = mGeneralSettings::fSettingsFilePath();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    void TearDown() override {
+        QDir().rmdir(path);
+        QFile::remove(path);
+    }
+    void writeFile(const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile() {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QString path;
+    RecordMessages messages;
+};
+
+} // namespace
+
+TEST_F(CoreGeneralSettings, FirstStartWritesTheDefaultsByteForByte) {
+    mGeneralSettings::sLoadPrefs();
+    EXPECT_EQ(readFile(), kDefaultFile);
+    EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(CoreGeneralSettings, FileIsReadLineByLineByPosition) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Values expected;
+    } cases[] = {
+        {"defaults", kDefaultFile, {"TRUE", "TRUE", "TRUE", "~", "*", ","}},
+        {"user values",
+         "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
+         "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>|</pCustomDelim>\n<pPadChar>#</pPadChar>\n"
+         "<pCSVChar>;</pCSVChar>\n",
+         {"FALSE", "FALSE", "FALSE", "|", "#", ";"}},
+        {"four lines leave the last two empty",
+         "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
+         "<p2ColourGrid>TRUE</p2ColourGrid>\n<pCustomDelim>~</pCustomDelim>\n",
+         {"TRUE", "TRUE", "TRUE", "~", "", ""}},
+        {"lines after the sixth are ignored", kDefaultFile + "<pPadChar>!</pPadChar>\nrubbish\n",
+         {"TRUE", "TRUE", "TRUE", "~", "*", ","}},
+        {"tags in capitals, value case kept",
+         "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<PUSESPEECH>false</PUSESPEECH>\n"
+         "<p2ColourGrid>TRUE</p2ColourGrid>\n<pCustomDelim>~</pCustomDelim>\n<pPadChar>*</pPadChar>\n"
+         "<pCSVChar>,</pCSVChar>\n",
+         {"TRUE", "false", "TRUE", "~", "*", ","}},
+        {"a line holding another setting's tags reads empty",
+         "<pUseSpeech>FALSE</pUseSpeech>\n<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n",
+         {"", "", "", "", "", ""}},
+        {"CRLF line ends", QByteArray(kDefaultFile).replace("\n", "\r\n"), {"TRUE", "TRUE", "TRUE", "~", "*", ","}},
+        {"value holding the closing tag stops at the first one",
+         "<pUpdateAtStartup>TR</pUpdateAtStartup>UE</pUpdateAtStartup>\n", {"TR", "", "", "", "", ""}},
+        {"empty file", "", {"", "", "", "", "", ""}},
+        {"non-ASCII pad text", "\n\n\n\n<pPadChar>\xC2\xB7</pPadChar>\n", {"", "", "", "", QString(QChar(0xB7)), ""}},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.file);
+        mGeneralSettings::sLoadPrefs();
+        EXPECT_EQ(current(), c.expected) << c.name << ": " << show(current());
+        EXPECT_EQ(readFile(), c.file) << c.name << ": reading must not rewrite the file";
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(CoreGeneralSettings, SaveRewritesTheWholeFileAndReadsBack) {
+    writeFile(kDefaultFile + "<extra>line</extra>\n");
+    mGeneralSettings::sLoadPrefs();
+    mGeneralSettings::sSavePrefs("FALSE", "TRUE", "FALSE", "\t", "ab", "");
+    EXPECT_EQ(readFile(), "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
+                          "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>\t</pCustomDelim>\n"
+                          "<pPadChar>ab</pPadChar>\n<pCSVChar></pCSVChar>\n");
+    // Values are written as they are, even when they look like placeholders or markup.
+    const Values odd{"%1", "%2", "<b>", "&amp;", QString(QChar(0xE9)), " "};
+    mGeneralSettings::sSavePrefs(odd[0], odd[1], odd[2], odd[3], odd[4], odd[5]);
+    EXPECT_EQ(readFile(), "<pUpdateAtStartup>%1</pUpdateAtStartup>\n<pUseSpeech>%2</pUseSpeech>\n"
+                          "<p2ColourGrid><b></p2ColourGrid>\n<pCustomDelim>&amp;</pCustomDelim>\n"
+                          "<pPadChar>\xC3\xA9</pPadChar>\n<pCSVChar> </pCSVChar>\n");
+    mGeneralSettings::sLoadPrefs();
+    EXPECT_EQ(current(), odd) << show(current());
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be: it cannot be written
+    mGeneralSettings::sSavePrefs("FALSE", "FALSE", "TRUE", ";", "-", "|");
+    EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "TRUE", ";", "-", "|"}));
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_TRUE(messages.all()[0].text.startsWith("Unable to Save the General Settings ...\n"));
+
+    messages.clear();
+    mGeneralSettings::sLoadPrefs();
+    EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+    EXPECT_EQ(messages.all().size(), 1u);
+}
+
+TEST(CoreTagReader, TakesTheTextBetweenTheFirstTags) {
+    struct Case {
+        const char* name;
+        QString source, tag, expected;
+    } cases[] = {
+        {"plain", "<a>x</a>", "a", "x"},
+        {"surrounding text", "head <pCSVChar>;</pCSVChar> tail", "pCSVChar", ";"},
+        {"untrimmed", "<a>  x  </a>", "a", "  x  "},
+        {"empty value", "<a></a>", "a", ""},
+        {"case of tags ignored, value kept", "<PUSESPEECH>True</pusespeech>", "pUseSpeech", "True"},
+        {"first occurrences count", "<a>1</a><a>2</a>", "a", "1"},
+        {"whole text with lines", "<a>1</a>\n<b>2</b>\n", "b", "2"},
+        {"no opening tag", "xxxxxxxxxx</a>", "a", ""},
+        {"no closing tag", "<a>x", "a", ""},
+        {"closing tag first", "</a>x<a>", "a", ""},
+        {"closing tag overlapping the opening one", "<a>", "a", ""},
+        {"other tag only", "<b>x</b>", "a", ""},
+        {"empty source", "", "a", ""},
+        {"tag is a prefix of another", "<ab>x</ab><a>y</a>", "a", "y"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mCodebaseStd::fParseXMLTypeFile(c.source, c.tag), c.expected) << c.name;
+}
