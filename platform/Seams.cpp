@@ -88,10 +88,16 @@ private:
     std::deque<QString> pending_;
 };
 
+template <typename T>
+std::function<std::unique_ptr<T>()>& defaultFactory() {
+    static std::function<std::unique_ptr<T>()> f;
+    return f;
+}
+
 template <typename T, typename Real>
 std::unique_ptr<T>& slot() {
     static std::unique_ptr<T> s;
-    if (!s) s = std::make_unique<Real>();
+    if (!s) s = defaultFactory<T>() ? defaultFactory<T>()() : std::make_unique<Real>();
     return s;
 }
 
@@ -106,6 +112,16 @@ void setMessages(std::unique_ptr<MessageSink> s) { slot<MessageSink, DialogMessa
 void setFileDialogs(std::unique_ptr<FileDialogs> d) { slot<FileDialogs, NativeFileDialogs>() = std::move(d); }
 void setClock(std::unique_ptr<Clock> c) { slot<Clock, SteadyClock>() = std::move(c); }
 void setSpeech(std::unique_ptr<SpeechEngine> e) { slot<SpeechEngine, QtSpeech>() = std::move(e); }
+
+void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory) {
+    defaultFactory<MessageSink>() = std::move(factory);
+    setMessages(nullptr);
+}
+
+void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory) {
+    defaultFactory<FileDialogs>() = std::move(factory);
+    setFileDialogs(nullptr);
+}
 
 QString dataFolder() {
     QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

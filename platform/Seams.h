@@ -2,6 +2,7 @@
 // The program's few doors to the outside (message boxes, file dialogs, clock, speech, data folder).
 // The program uses the real ones; tests install recorders.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -52,6 +53,11 @@ void setMessages(std::unique_ptr<MessageSink> sink);
 void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 void setClock(std::unique_ptr<Clock> clock);
 void setSpeech(std::unique_ptr<SpeechEngine> engine);
+
+// What a seam reset with nullptr goes back to: the real dialogs unless a test program said
+// otherwise (so that no test ever waits on a modal dialog).
+void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory);
+void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory);
 
 // The per-user data folder, created on first use.
 QString dataFolder();
