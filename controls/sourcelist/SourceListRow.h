@@ -1,0 +1,20 @@
+#pragma once
+// What every row of the action list is: a title, a folder, an item or a divider. Code tells the
+// kinds apart with dynamic_cast. Rows live in arrays of owning pointers (the list's top level,
+// a title's or a folder's children), in display order.
+#include <memory>
+#include <vector>
+
+class SourceListRow {
+public:
+    virtual ~SourceListRow() = default;
+
+    // Where the last paint drew the row, in the list's coordinates: the top of its band (for a
+    // divider the bottom), -1 when the last paint did not draw it, 0 before the first paint.
+    int rowTop = 0;
+
+protected:
+    SourceListRow() = default;
+};
+
+using SourceListRows = std::vector<std::unique_ptr<SourceListRow>>;
