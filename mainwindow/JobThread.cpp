@@ -17,11 +17,13 @@ void JobThread::start(Body body, std::function<void(wMain&)> cleanup) {
     t->Run();
 }
 
-void JobThread::Event_Run() {
+void JobThread::Event_Run() { runHere(body_, cleanup_); }
+
+void JobThread::runHere(const Body& body, const std::function<void(wMain&)>& cleanup) {
     wMain& w = wMain::Instance();
     struct Guard {
         wMain& w;
-        std::function<void(wMain&)>& extra;
+        const std::function<void(wMain&)>& extra;
         ~Guard() {
             w.pw1->setVisible(false);
             w.proB1->setVisible(false);
@@ -29,8 +31,8 @@ void JobThread::Event_Run() {
             if (extra) extra(w);
             w.endJob();
         }
-    } guard{w, cleanup_};
-    body_(w);
+    } guard{w, cleanup};
+    body(w);
 }
 
 StatusThrottle::StatusThrottle(wMain& w) : w_(w) {}
@@ -48,3 +50,7 @@ void StatusThrottle::progress(int value, const QString& status) {
 }
 
 void StatusThrottle::finish(const QString& status) { w_.lblInfo->setText(status); }
+
+QString elapsedSecondsText(double start) {
+    return QString::number(mCodebaseStd::fElaspsedTimerValue(start), 'f', 2);
+}

@@ -16,6 +16,8 @@ public:
 
     // new JobThread, priority 20, run; the scheduler owns it.
     static void start(Body body, std::function<void(wMain&)> cleanup = {});
+    // Runs a job at once on the calling thread, with the same clean-up (the File menu's saves).
+    static void runHere(const Body& body, const std::function<void(wMain&)>& cleanup = {});
 
 protected:
     void Event_Run() override;
@@ -38,3 +40,6 @@ private:
     wMain& w_;
     double next_ = 0;
 };
+
+// The seconds since `start` (mCodebaseStd::fStartTimerValue) as every completion text shows them.
+QString elapsedSecondsText(double start);

@@ -1,0 +1,135 @@
+#include "io/DelimitedParser.h"
+
+namespace io {
+
+DelimitedParser::DelimitedParser(const QString& delimiter, int keep)
+    : delimiter_(delimiter), quoting_(!delimiter.contains(u'"')), keep_(keep) {
+    fields_.reserve(keep);
+    owned_.reserve(keep + 1);
+}
+
+void DelimitedParser::startRecord() {
+    fields_.clear();
+    owned_.clear();
+    count_ = 0;
+    dropped_ = false;
+}
+
+void DelimitedParser::push(QStringView field) {
+    ++count_;
+    if (count_ <= keep_)
+        fields_.push_back(field);
+    else if (!field.isEmpty())
+        dropped_ = true;
+}
+
+void DelimitedParser::pushBuilt() {
+    if (count_ < keep_) {
+        owned_.push_back(std::move(field_));
+        push(owned_.back());
+    } else {
+        push(field_);
+    }
+    field_ = QString();
+}
+
+qsizetype DelimitedParser::findDelimiter(QStringView line, qsizetype from) const {
+    if (delimiter_.size() == 1) return line.indexOf(delimiter_.front(), from);
+    return line.indexOf(delimiter_, from);
+}
+
+qsizetype DelimitedParser::readQuoted(QStringView line, qsizetype from) {
+    for (qsizetype p = from;;) {
+        const qsizetype q = line.indexOf(u'"', p);
+        if (q < 0) {
+            field_ += line.mid(p);
+            return -1;
+        }
+        field_ += line.mid(p, q - p);
+        if (q + 1 < line.size() && line[q + 1] == u'"') {
+            field_ += u'"';
+            p = q + 2;
+            continue;
+        }
+        return q + 1;
+    }
+}
+
+qsizetype DelimitedParser::endBuiltField(QStringView line, qsizetype from) {
+    const qsizetype d = findDelimiter(line, from);
+    const qsizetype end = d < 0 ? line.size() : d;
+    if (end > from) field_ += line.mid(from, end - from);
+    pushBuilt();
+    return d < 0 ? -1 : d + delimiter_.size();
+}
+
+void DelimitedParser::keepFields() {
+    for (QStringView& f : fields_) {
+        owned_.push_back(f.toString());
+        f = owned_.back();
+    }
+}
+
+bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
+    qsizetype pos = 0;
+    if (open_) {
+        const qsizetype after = readQuoted(line, 0);
+        if (after < 0) {
+            field_ += lineEnd;
+            return false;
+        }
+        open_ = false;
+        pos = endBuiltField(line, after);
+        if (pos < 0) return true;
+    } else {
+        startRecord();
+    }
+    for (;;) {
+        if (quoting_ && pos < line.size() && line[pos] == u'"') {
+            const qsizetype close = line.indexOf(u'"', pos + 1);
+            if (close >= 0 && (close + 1 == line.size() || line[close + 1] != u'"')) {
+                // No doubled quote: the field can stay a view of the line.
+                const qsizetype after = close + 1;
+                const QStringView rest = line.mid(after);
+                if (rest.isEmpty()) {
+                    push(line.mid(pos + 1, close - pos - 1));
+                    return true;
+                }
+                if (rest.startsWith(delimiter_)) {
+                    push(line.mid(pos + 1, close - pos - 1));
+                    pos = after + delimiter_.size();
+                    continue;
+                }
+                field_ = line.mid(pos + 1, close - pos - 1).toString();
+                pos = endBuiltField(line, after);
+            } else {
+                const qsizetype after = readQuoted(line, pos + 1);
+                if (after < 0) {
+                    keepFields();
+                    field_ += lineEnd;
+                    open_ = true;
+                    return false;
+                }
+                pos = endBuiltField(line, after);
+            }
+            if (pos < 0) return true;
+            continue;
+        }
+        const qsizetype d = findDelimiter(line, pos);
+        if (d < 0) {
+            push(line.mid(pos));
+            return true;
+        }
+        push(line.mid(pos, d - pos));
+        pos = d + delimiter_.size();
+    }
+}
+
+bool DelimitedParser::finish() {
+    if (!open_) return false;
+    open_ = false;
+    pushBuilt();
+    return true;
+}
+
+} // namespace io

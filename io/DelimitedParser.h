@@ -1,0 +1,56 @@
+#pragma once
+// Splits delimited lines into fields. A field that begins with a double quote is quoted: it runs
+// to the next single quote, a doubled quote inside stands for one, and delimiters and line ends
+// inside belong to it; text between the closing quote and the delimiter is kept as it is. Any other
+// quote is an ordinary character. A delimiter holding a quote turns quoting off.
+#include <QString>
+#include <QStringView>
+
+#include <span>
+#include <vector>
+
+namespace io {
+
+class DelimitedParser {
+public:
+    // Keeps the first `keep` fields of a record and counts the rest.
+    DelimitedParser(const QString& delimiter, int keep);
+
+    // Feeds one line with the line end that closed it. True when a record is complete: fields()
+    // holds it until the next call. False while a quoted field goes on past the line end.
+    bool addLine(QStringView line, QStringView lineEnd);
+    // End of input: true when a quoted field that never closed leaves a record to take.
+    bool finish();
+
+    std::span<const QStringView> fields() const { return fields_; }
+    // All fields of the record, kept or not.
+    qsizetype fieldCount() const { return count_; }
+    // A field beyond the kept ones held text.
+    bool droppedText() const { return dropped_; }
+
+private:
+    void startRecord();
+    void push(QStringView field);
+    void pushBuilt();
+    qsizetype findDelimiter(QStringView line, qsizetype from) const;
+    // Appends the quoted text from `from` to field_; the position after the closing quote, or -1
+    // when the line ends inside the quotes.
+    qsizetype readQuoted(QStringView line, qsizetype from);
+    // After a closing quote: the text up to the delimiter joins field_, which becomes a field.
+    // The position after the delimiter, or -1 at the end of the line.
+    qsizetype endBuiltField(QStringView line, qsizetype from);
+    // The fields so far point into the current line; copy them before it goes.
+    void keepFields();
+
+    QString delimiter_;
+    bool quoting_;
+    int keep_;
+    std::vector<QStringView> fields_;
+    std::vector<QString> owned_;   // texts of built fields; moving a QString keeps its characters in place
+    QString field_;                // the quoted field being built
+    qsizetype count_ = 0;
+    bool dropped_ = false;
+    bool open_ = false;            // a quoted field goes on in the next line
+};
+
+} // namespace io

@@ -1,0 +1,41 @@
+#pragma once
+// Reading a file into the grid store, without any window: row numbers in column 0, data from
+// column 1, the field cap, the row limit and the end-of-file column rule.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class GridStore;
+class LineReader;
+}
+
+namespace io {
+
+// A delimited line stores at most this many fields.
+inline constexpr int kMaxFields = 60;
+
+struct ImportSummary {
+    int rows = 0;
+    std::int64_t linesOverFieldCap = 0;   // lines whose fields beyond the cap held text
+    std::int64_t rowsOverLimit = 0;       // records left unread by the row limit
+    std::int64_t undecodableBytes = 0;
+    bool readFailed = false;
+
+    bool lostData() const { return linesOverFieldCap || rowsOverLimit || undecodableBytes || readFailed; }
+};
+
+// Called with the number of each row as it is stored.
+using RowProgress = std::function<void(int row)>;
+
+// Appends the records of `reader` as rows numbered from 1, at most `maxRows` of them. The column
+// count grows to one more than the longest record; when every record ends in an empty field that
+// was stored, the last column goes again (our own exports end every line with the delimiter).
+ImportSummary importDelimited(platform::LineReader& reader, const QString& delimiter, int maxRows,
+                              platform::GridStore& grid, const RowProgress& progress);
+
+// One row per line with the whole line in column 1; two columns; no row limit.
+ImportSummary importLines(platform::LineReader& reader, platform::GridStore& grid, const RowProgress& progress);
+
+} // namespace io

@@ -1,0 +1,120 @@
+#include "io/GridImport.h"
+#include "io/Jobs.h"
+#include "io/SaveJob.h"
+#include "io/Threads.h"
+
+#include "app/FileTypes.h"
+#include "app/Vellumax.h"
+#include "app/mCodebaseStd.h"
+#include "app/mGeneralSettings.h"
+#include "mainwindow/JobThread.h"
+#include "mainwindow/wMain.h"
+#include "platform/Seams.h"
+#include "platform/TextCodec.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace io {
+
+namespace {
+
+const QString kImportingStatus = QStringLiteral("Please Wait ... Importing Data ...");
+
+struct Reader {
+    const char* type;              // pOpenedType
+    const FileType& (*fileType)();
+    const char* caption;
+    bool delimited;
+};
+
+const Reader kCSV{"CSV", FileTypes::pCSV, "Open CSV File", true};
+const Reader kTAB{"TAB", FileTypes::ptab, "Open TAB File", true};
+const Reader kText{"Text", FileTypes::pText, "Open Text File", false};
+
+void warnLostData(const ImportSummary& s, int maxRows) {
+    if (!s.lostData()) return;
+    const QString eol = platform::EndOfLine();
+    QString text = QStringLiteral("Some Data Could Not Be Imported ...");
+    if (s.linesOverFieldCap)
+        text += eol + QStringLiteral("Lines With More Than %1 Fields, the Rest Dropped: %2 ...")
+                          .arg(kMaxFields)
+                          .arg(s.linesOverFieldCap);
+    if (s.rowsOverLimit)
+        text += eol + QStringLiteral("Rows Beyond the Limit of %1, Not Read: %2 ...").arg(maxRows).arg(s.rowsOverLimit);
+    if (s.undecodableBytes)
+        text += eol + QStringLiteral("Bytes Not Readable in the Chosen Encoding: %1 ...").arg(s.undecodableBytes);
+    if (s.readFailed) text += eol + QStringLiteral("The File Could Not Be Read to the End ...");
+    mCodebaseStd::sDisplayWarningMessage(text);
+}
+
+void open(wMain& w, const Reader& reader) {
+    // The dialog comes first: a cancel leaves the grid and everything else as it was.
+    const QString path = platform::fileDialogs().openFile(&w, QString::fromLatin1(reader.caption),
+                                                          reader.fileType().dialogFilter());
+    if (path.isEmpty()) return;
+    platform::LineReader file(path, w.pEncoding);
+    if (!file.open()) {
+        const QString eol = platform::EndOfLine();
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The File Could Not Be Opened ...") + eol + path + eol +
+                                             file.errorString());
+        return;
+    }
+    // Inputs are taken now; nothing done meanwhile changes them.
+    const QString delimiter = reader.delimited ? (reader.type == QLatin1String("CSV") ? fCSVDelimiter()
+                                                                                       : QStringLiteral("\t"))
+                                               : QString();
+    const int maxRows = AppOrThrow().GETpMaxRows();
+
+    w.pOpenedType = QString::fromLatin1(reader.type);
+    platform::ListBox& grid = *w.lstGrid;
+    grid.SetHasHeading(false);
+    grid.DeleteAllRows();
+    grid.SetColumnCount(0);
+    w.lblCount->setText(QString());
+    w.update();
+
+    const double start = mCodebaseStd::fStartTimerValue();
+    showProgress(w);
+    w.lblInfo->setText(kImportingStatus);
+    w.update();
+    grid.SetHasHeading(true);
+    grid.SetGridLinesHorizontal(reader.delimited ? 2 : 1);
+
+    StatusThrottle status(w);
+    const RowProgress progress = [&](int row) {
+        if (status.due()) w.lblInfo->setText(kImportingStatus + u' ' + QString::number(row));
+    };
+    const ImportSummary s = reader.delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress)
+                                             : importLines(file, grid.store(), progress);
+    if (!reader.delimited) grid.SetColumnWidths(QStringLiteral("50,*"));
+
+    w.lblCount->setText(QStringLiteral("Rows: ") + QString::number(s.rows));
+    for (int c = 0; c < grid.ColumnCount(); ++c) grid.SetColumnSortDirection(c, 0);
+    if (!reader.delimited) {
+        w.pAllColumns = true;
+        w.rb1[0]->setChecked(true);
+    }
+    hideProgress(w);
+    w.lblInfo->setText(QStringLiteral("Finished Import ...  [") + elapsedSecondsText(start) + QStringLiteral("s]"));
+    warnLostData(s, maxRows);
+}
+
+} // namespace
+
+QString fCSVDelimiter() {
+    const QString d = mGeneralSettings::GETpCSVChar();
+    return d.isEmpty() ? QStringLiteral(",") : d;
+}
+
+void sOpenCSV(wMain& w) { open(w, kCSV); }
+void sOpenTAB(wMain& w) { open(w, kTAB); }
+void sOpenText(wMain& w) { open(w, kText); }
+
+void sOpenChoice(wMain& w, const QString& format) {
+    static const NamedThread kThreads[] = {
+        {"CSV", startThread<tOpenCSV>}, {"TAB", startThread<tOpenTAB>}, {"Text", startThread<tOpenText>}};
+    startNamed(w, format, kThreads);
+}
+
+} // namespace io

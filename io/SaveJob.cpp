@@ -1,0 +1,87 @@
+#include "io/SaveJob.h"
+
+#include "app/FileTypes.h"
+#include "app/mCodebaseStd.h"
+#include "app/mGeneralSettings.h"
+#include "mainwindow/JobThread.h"
+#include "mainwindow/ProgressWheel.h"
+#include "mainwindow/wMain.h"
+#include "platform/Seams.h"
+#include "platform/TextCodec.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+
+namespace io {
+
+SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
+                        const std::function<void(platform::LineWriter&)>& write) {
+    SaveOutcome outcome;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        outcome.error = file.errorString();
+        return outcome;
+    }
+    platform::LineWriter out(file, encoding);
+    if (!out.isValid()) {
+        file.cancelWriting();
+        outcome.error = QStringLiteral("Unknown text encoding");
+        return outcome;
+    }
+    write(out);
+    const bool written = out.finish();
+    if (!written) file.cancelWriting();
+    outcome.saved = file.commit() && written;
+    if (!outcome.saved) outcome.error = file.errorString();
+    outcome.unencodable = out.unencodableCharacters();
+    return outcome;
+}
+
+void showProgress(wMain& w) {
+    w.pw1->setVisible(true);
+    w.proB1->setMaximum(0);
+    w.proB1->setVisible(true);
+}
+
+void hideProgress(wMain& w) {
+    w.pw1->setVisible(false);
+    w.proB1->setVisible(false);
+}
+
+void runSave(wMain& w, const SaveSpec& spec, const std::function<SaveOutcome(const QString& path)>& write) {
+    if (w.lstGrid->ListCount() == 0) return;
+    if (spec.refusal && w.pOpenedType == QLatin1String("Text")) {
+        mCodebaseStd::sDisplayInformationMessage(QString::fromLatin1(spec.refusal));
+        return;
+    }
+    if (spec.needsCustomDelimiter && mGeneralSettings::GETpCustomDelim().isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("You Have Not Setup a Custom Delimiter ..."));
+        return;
+    }
+    const QString path = platform::fileDialogs().saveFile(&w, QString::fromLatin1(spec.caption),
+                                                          QString::fromLatin1(spec.suggestedName),
+                                                          spec.fileType().dialogFilter());
+    if (path.isEmpty()) return;
+    const double start = mCodebaseStd::fStartTimerValue();
+    const QString statusBefore = w.lblInfo->text();
+
+    const SaveOutcome outcome = write(path);
+
+    hideProgress(w);
+    const QString eol = platform::EndOfLine();
+    if (!outcome.saved) {
+        // The old file, if any, is untouched; so is the status line.
+        w.lblInfo->setText(statusBefore);
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The File Could Not Be Saved ...") + eol + path + eol +
+                                             outcome.error);
+        return;
+    }
+    w.lblInfo->setText(QString::fromLatin1(spec.completion) + elapsedSecondsText(start) + QStringLiteral("s]"));
+    if (outcome.unencodable > 0)
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Some Characters Cannot Be Written in the Chosen Encoding ...") + eol +
+            QStringLiteral("Characters Written as ?: %1 ...").arg(outcome.unencodable));
+}
+
+} // namespace io

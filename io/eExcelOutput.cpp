@@ -1,0 +1,61 @@
+#include "io/eExcelOutput.h"
+
+#include "io/GridExport.h"
+#include "io/Jobs.h"
+#include "io/SaveJob.h"
+
+#include "app/FileTypes.h"
+#include "app/mProgramInfo.h"
+#include "mainwindow/JobThread.h"
+#include "mainwindow/wMain.h"
+#include "platform/CooperativeThread.h"
+#include "platform/ListBox.h"
+#include "platform/TextCodec.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace eExcelOutput {
+
+io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
+    if (file.isEmpty()) return {};
+    wMain& w = wMain::Instance();
+    w.lblInfo->setText(io::kSavingStatus);
+    const bool selectedOnly = w.chkSRO->isChecked();
+    const std::vector<bool> selected = selectedOnly ? grid.store().SelectionFlags() : std::vector<bool>();
+    const int columns = grid.ColumnCount();
+    StatusThrottle status(w);
+    return io::saveThrough(file, QByteArrayLiteral("UTF-8"), [&](platform::LineWriter& out) {
+        QString& line = out.buffer();
+        line += QStringLiteral("Output from Vellumax Professional by Tessaline Version: ") +
+                mProgramInfo::GETpProgramVersion() + QStringLiteral("\r\r");
+        if (grid.HasHeading()) {
+            for (int c = 1; c < columns; ++c) {
+                line += grid.Heading(c);
+                line += u'\t';
+                platform::yield();
+            }
+            line += u'\r';
+        }
+        out.lineDone();
+        const io::RowLayout layout{1, columns, QStringLiteral("\t"), false};
+        io::writeRows(grid.store(), layout, selectedOnly ? &selected : nullptr, out, [&](int row) {
+            if (status.due()) w.lblInfo->setText(io::kSavingStatus + QString::number(row));
+        });
+    });
+}
+
+} // namespace eExcelOutput
+
+namespace io {
+
+void sSaveXLS(wMain& w) {
+    static const SaveSpec kXLS{"You Cannot Save a Text File as XLS ...", false, FileTypes::pExcel, "Save XLS File",
+                               "Vellumax.xls", "XLS Save Complete ...  ["};
+    runSave(w, kXLS, [&](const QString& path) {
+        showProgress(w);
+        return eExcelOutput::sSaveToExcel(*w.lstGrid, path);
+    });
+}
+
+} // namespace io

@@ -1,0 +1,130 @@
+#pragma once
+// Named text encodings (iconv names) for reading and writing data files. The empty name is the
+// system default, UTF-8. UTF-8, ASCII and ISO-8859-1 are converted here directly; the others
+// (MACINTOSH, MAC-CENTRALEUROPE, CP1252, UTF-16, ...) through iconv.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+
+namespace platform {
+
+// The name actually used for an encoding: the system default (empty) is "UTF-8".
+QByteArray effectiveEncoding(const QByteArray& name);
+
+// Bytes to text, block by block: a character cut at the end of a block is completed by the next.
+// Bytes that do not decode become U+FFFD, each one counted.
+class TextDecoder {
+public:
+    explicit TextDecoder(const QByteArray& encoding);
+    ~TextDecoder();
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    // False when the encoding is unknown.
+    bool isValid() const;
+    // Appends the text of `bytes` to `out`.
+    void decode(QByteArrayView bytes, QString& out);
+    // End of input: a character left incomplete is undecodable.
+    void finish(QString& out);
+    std::int64_t undecodableBytes() const { return bad_; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QByteArray pending_;   // the start of a character cut at the end of the last block
+    std::int64_t bad_ = 0;
+};
+
+// Text to bytes. A character the encoding cannot hold is written as "?" and counted. UTF-16 is
+// written as iconv's "UTF-16" writes it: a byte-order mark (FF FE) before the first character,
+// then little-endian code units. The other encodings get no byte-order mark.
+class TextEncoder {
+public:
+    explicit TextEncoder(const QByteArray& encoding);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+
+    bool isValid() const;
+    // Appends the bytes of `text` to `out`.
+    void encode(QStringView text, QByteArray& out);
+    std::int64_t unencodableCharacters() const { return bad_; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    std::int64_t bad_ = 0;
+};
+
+// Reads a text file in large blocks and hands out its lines, ended by CR, LF or CRLF. A leading
+// byte-order mark is skipped; a line end at the very end of the file starts no further line, so
+// an empty file has no line at all.
+class LineReader {
+public:
+    LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes = 4 << 20);
+    ~LineReader();
+
+    // False when the file cannot be opened or the encoding is unknown; see errorString().
+    bool open();
+    QString errorString() const { return error_; }
+
+    // The next line and the line end that closed it (empty for a last line without one). Both
+    // views stay valid until the next call. False at the end of the file or after a read error.
+    bool next(QStringView& line, QStringView& lineEnd);
+
+    bool failed() const { return failed_; }
+    std::int64_t undecodableBytes() const { return decoder_.undecodableBytes(); }
+
+private:
+    void refill();
+
+    QFile file_;
+    TextDecoder decoder_;
+    QByteArray raw_;
+    QString text_;
+    qsizetype pos_ = 0;    // start of the next line in text_
+    qsizetype scan_ = 0;   // where the search for its line end goes on
+    qsizetype blockBytes_;
+    bool atStart_ = true;
+    bool eof_ = false;
+    bool failed_ = false;
+    QString error_;
+};
+
+// Builds lines of text, encodes them whole and writes them to a device in large blocks.
+class LineWriter {
+public:
+    LineWriter(QIODevice& device, const QByteArray& encoding);
+
+    bool isValid() const { return encoder_.isValid(); }
+    // The text of the lines not yet written; append a whole line, then call lineDone().
+    QString& buffer() { return text_; }
+    void lineDone() {
+        if (text_.size() >= kBlockChars) flush();
+    }
+    // Writes what is left; false when any write failed.
+    bool finish();
+    bool failed() const { return failed_; }
+    std::int64_t unencodableCharacters() const { return encoder_.unencodableCharacters(); }
+
+private:
+    static constexpr qsizetype kBlockChars = 1 << 20;
+    void flush();
+
+    QIODevice& device_;
+    TextEncoder encoder_;
+    QString text_;
+    QByteArray bytes_;
+    bool failed_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#include "IoTestSupport.h"
+
+#include "io/GridExport.h"
+#include "io/GridImport.h"
+#include "platform/TextCodec.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray writeBytes(const platform::GridStore& grid, const io::RowLayout& layout,
+                      const std::vector<bool>* only = nullptr, const QByteArray& encoding = QByteArray()) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::LineWriter out(buffer, encoding);
+    io::writeRows(grid, layout, only, out, {});
+    EXPECT_TRUE(out.finish());
+    return buffer.data();
+}
+
+io::RowLayout delimited(const platform::GridStore& grid, const QString& delimiter) {
+    return {1, grid.ColumnCount(), delimiter, true};
+}
+
+TEST(GridExport, QuotesOnlyTheCellsThatWouldNotReadBack) {
+    struct Case {
+        QString cell;
+        QString delimiter;
+        bool quoted;
+    } cases[] = {
+        {"plain", ",", false},
+        {"", ",", false},
+        {"a,b", ",", true},
+        {"a\tb", ",", false},
+        {"a\tb", "\t", true},
+        {"line\nbreak", ",", true},
+        {"cr\ronly", ",", true},
+        {"\"starts", ",", true},
+        {"in\"side", ",", false},
+        {"a~b", "~~", false},
+        {"a~~b", "~~", true},
+        {"ends~", "~~", true},   // "ends~~~" would split after "ends"
+        {"~starts", "~~", false},
+        {"a\"b,c", "\"", false},  // no quoting with a quote delimiter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString() + " / " + c.delimiter.toStdString());
+        EXPECT_EQ(io::needsQuotes(c.cell, c.delimiter), c.quoted);
+    }
+    QString out;
+    io::appendField(out, u"\"a\",\"b\"", u",");
+    EXPECT_EQ(out, "\"\"\"a\"\",\"\"b\"\"\"");
+}
+
+TEST(GridExport, EveryFieldIsFollowedByTheDelimiterAndEveryLineByCr) {
+    platform::GridStore grid;
+    iotest::fill(grid, 3, {{"a", "b"}, {"", "c"}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ",")), QByteArray("a,b,\r,c,\r"));
+    EXPECT_EQ(writeBytes(grid, delimited(grid, "\t")), QByteArray("a\tb\t\r\tc\t\r"));
+    EXPECT_EQ(writeBytes(grid, delimited(grid, "<>")), QByteArray("a<>b<>\r<>c<>\r"));
+    // The text writer: column 1 alone, unquoted.
+    EXPECT_EQ(writeBytes(grid, {1, 2, QString(), false}), QByteArray("a\r\r"));
+
+    iotest::fill(grid, 1, {{}, {}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ",")), QByteArray("\r\r"));
+}
+
+TEST(GridExport, AwkwardCellsAreQuotedOthersWrittenAsTheyAre) {
+    platform::GridStore grid;
+    iotest::fill(grid, 4, {{"a,b", "\"q\"", "x\"y"}, {"1\r\n2", "", " s "}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ",")),
+              QByteArray("\"a,b\",\"\"\"q\"\"\",x\"y,\r\"1\r\n2\",, s ,\r"));
+}
+
+TEST(GridExport, OnlyTheFlaggedRowsWhenAskedFor) {
+    platform::GridStore grid;
+    iotest::fill(grid, 2, {{"r0"}, {"r1"}, {"r2"}, {"r3"}, {"r4"}, {"r5"}});
+    const std::vector<bool> flags{false, false, true, false, false, true};
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ","), &flags), QByteArray("r2,\rr5,\r"));
+    const std::vector<bool> none(6, false);
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ","), &none), QByteArray());
+}
+
+TEST(GridExport, WholeLinesAreEncoded) {
+    platform::GridStore grid;
+    iotest::fill(grid, 2, {{u"é"_qs}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ","), nullptr, "UTF-16"), QByteArray("\xFF\xFE\xE9\x00,\x00\r\x00", 8));
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ","), nullptr, "ISO-8859-1"), QByteArray("\xE9,\r"));
+}
+
+// Grid -> file -> grid gives the same grid, for each delimiter and encoding.
+TEST(GridExport, AwkwardGridsSurviveSaveAndReopen) {
+    const std::vector<QStringList> rows = {
+        {"a,b", "\"quoted\"", "in\"side", "tab\there"},
+        {"line\nbreak", "cr\ronly", "crlf\r\nend", ""},
+        {"", "", "", "last"},
+        {" blanks ", "~", "~~x", "x~"},
+        {"\"", "\"\"", ",", "\t"},
+    };
+    const char* encodings[] = {"UTF-8", "UTF-16", "ISO-8859-1", "CP1252", "MACINTOSH", "MAC-CENTRALEUROPE", "ASCII"};
+    const QString delimiters[] = {",", "\t", "~", "~~", ";"};
+    QTemporaryDir dir;
+    for (const char* encoding : encodings)
+        for (const QString& delimiter : delimiters) {
+            SCOPED_TRACE(std::string(encoding) + " " + delimiter.toStdString());
+            platform::GridStore grid;
+            iotest::fill(grid, 5, rows);
+            const QString path =
+                iotest::writeFile(dir, "round.txt", writeBytes(grid, delimited(grid, delimiter), nullptr, encoding));
+            platform::LineReader reader(path, encoding, 7);
+            ASSERT_TRUE(reader.open());
+            platform::GridStore back;
+            back.SetColumnCount(0);
+            const io::ImportSummary s = io::importDelimited(reader, delimiter, 1000000, back, {});
+            EXPECT_FALSE(s.lostData());
+            EXPECT_EQ(iotest::rowsOf(back), iotest::rowsOf(grid));
+            EXPECT_EQ(back.ColumnCount(), grid.ColumnCount());
+        }
+}
+
+} // namespace

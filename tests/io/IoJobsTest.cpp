@@ -1,0 +1,385 @@
+// The imports and exports through the real main window, with recorded dialogs and messages.
+#include "IoTestSupport.h"
+#include "support/Recorders.h"
+
+#include "app/FileTypes.h"
+#include "app/Vellumax.h"
+#include "app/mCodeBaseGlv.h"
+#include "app/mGeneralSettings.h"
+#include "app/mProgramInfo.h"
+#include "io/Jobs.h"
+#include "io/Register.h"
+#include "mainwindow/ActionTable.h"
+#include "mainwindow/ProgressWheel.h"
+#include "mainwindow/wMain.h"
+#include "platform/CooperativeThread.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class IoJobs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mCodeBaseGlv::resetAll();
+        mCodeBaseGlv::SETpPlatform(QStringLiteral("L"));
+        mGeneralSettings::SETpCSVChar(QStringLiteral(","));
+        mGeneralSettings::SETpCustomDelim(QStringLiteral("~"));
+        ActionTable::clear();
+        io::registerJobs();
+        auto d = std::make_unique<FileDialogAnswers>();
+        dialogs = d.get();
+        platform::setFileDialogs(std::move(d));
+        w = new wMain;
+        w->show();
+    }
+
+    void TearDown() override {
+        platform::waitForThreads();
+        delete w;
+        platform::setFileDialogs(nullptr);
+        ActionTable::clear();
+    }
+
+    void run(const char* starter) {
+        ASSERT_TRUE(ActionTable::runStarter(QLatin1String(starter), *w)) << starter;
+        ASSERT_TRUE(platform::waitForThreads(60000));
+    }
+
+    void open(const char* starter, const QByteArray& bytes) {
+        dialogs->openPath = iotest::writeFile(dir, QStringLiteral("in.txt"), bytes);
+        run(starter);
+    }
+
+    // Saves to a fresh file and returns its bytes ("<missing>" when none was written).
+    QByteArray save(const char* starter) {
+        dialogs->savePath = dir.filePath(QStringLiteral("out.txt"));
+        QFile::remove(dialogs->savePath);
+        run(starter);
+        return iotest::readFile(dialogs->savePath);
+    }
+
+    QStringList rows() const { return iotest::rowsOf(w->lstGrid->store()); }
+    QString status() const { return w->lblInfo->text(); }
+
+    void expectIdle() const {
+        EXPECT_FALSE(w->busy());
+        EXPECT_TRUE(w->pw1->isHidden());
+        EXPECT_TRUE(w->proB1->isHidden());
+    }
+
+    static bool isCompletion(const QString& status, const char* prefix) {
+        const QRegularExpression re(QRegularExpression::escape(QLatin1String(prefix)) +
+                                    QStringLiteral("\\d+\\.\\d\\ds\\]$"));
+        return re.match(status).hasMatch();
+    }
+
+    RecordMessages messages;
+    QTemporaryDir dir;
+    FileDialogAnswers* dialogs = nullptr;
+    wMain* w = nullptr;
+};
+
+TEST_F(IoJobs, OpenFillsTheGridAndReports) {
+    struct Case {
+        const char* starter;
+        QByteArray bytes;
+        const char* type;
+        QStringList rows;
+        int columns;
+        const FileType& (*fileType)();
+    } cases[] = {
+        {"OpenCSV", "a,b,\rc,d,\r", "CSV", {"1|a|b", "2|c|d"}, 3, FileTypes::pCSV},
+        {"OpenTAB", "a\t\"b\tc\"\r\nd\r\n", "TAB", {"1|a|b\tc", "2|d|"}, 3, FileTypes::ptab},
+        {"OpenText", "a,b\tc\rx", "Text", {"1|a,b\tc", "2|x"}, 2, FileTypes::pText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starter);
+        dialogs->filters.clear();
+        open(c.starter, c.bytes);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(w->lstGrid->ColumnCount(), c.columns);
+        EXPECT_EQ(w->pOpenedType, c.type);
+        EXPECT_EQ(w->lblCount->text(), QStringLiteral("Rows: %1").arg(c.rows.size()));
+        EXPECT_TRUE(isCompletion(status(), "Finished Import ...  [")) << status().toStdString();
+        EXPECT_TRUE(w->lstGrid->HasHeading());
+        EXPECT_EQ(dialogs->filters, QStringList{c.fileType().dialogFilter()});
+        EXPECT_TRUE(messages.all().empty());
+        expectIdle();
+    }
+}
+
+TEST_F(IoJobs, TextImportSwitchesToAllColumns) {
+    w->rb1[1]->setChecked(true);
+    open("OpenText", "one\ntwo\nthree\n");
+    EXPECT_EQ(rows(), QStringList({"1|one", "2|two", "3|three"}));
+    EXPECT_EQ(w->lstGrid->ColumnWidths(), "50,*");
+    EXPECT_TRUE(w->pAllColumns);
+    EXPECT_TRUE(w->rb1[0]->isChecked());
+}
+
+TEST_F(IoJobs, CsvScopeAndEncodingAreTakenFromTheWindowAndSettings) {
+    mGeneralSettings::SETpCSVChar(QString());
+    w->pEncoding = "ISO-8859-1";
+    open("OpenCSV", "caf\xE9,b");
+    EXPECT_EQ(rows(), QStringList({u"1|café|b"_qs}));
+    EXPECT_FALSE(w->pAllColumns);
+
+    mGeneralSettings::SETpCSVChar(QStringLiteral(";"));
+    open("OpenCSV", "a;b,c");
+    EXPECT_EQ(rows(), QStringList({"1|a|b,c"}));
+}
+
+TEST_F(IoJobs, CancelledOrUnreadableOpenChangesNothing) {
+    open("OpenCSV", "a,b\n");
+    const QStringList before = rows();
+    const QString statusBefore = status();
+
+    dialogs->openPath.clear();
+    run("OpenText");
+    EXPECT_TRUE(messages.all().empty());
+
+    dialogs->openPath = dir.filePath(QStringLiteral("no-such-file.csv"));
+    run("OpenTAB");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Opened ...\n" + dialogs->openPath + "\n"));
+
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_EQ(w->pOpenedType, "CSV");
+    EXPECT_EQ(w->lblCount->text(), "Rows: 1");
+    expectIdle();
+
+    open("OpenCSV", "x\n");
+    EXPECT_EQ(rows(), QStringList({"1|x"}));
+}
+
+TEST_F(IoJobs, DroppedDataWarnsOnceAfterTheImport) {
+    QByteArrayList wide;
+    for (int i = 1; i <= 70; ++i) wide << QByteArray::number(i);
+    open("OpenCSV", wide.join(',') + "\n\xFF,b\n");
+    EXPECT_EQ(w->lstGrid->ColumnCount(), 71);
+    EXPECT_EQ(w->lstGrid->Cell(0, 60), "60");
+    EXPECT_EQ(w->lstGrid->Cell(0, 61), "");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_EQ(messages.all()[0].text,
+              "Some Data Could Not Be Imported ...\n"
+              "Lines With More Than 60 Fields, the Rest Dropped: 1 ...\n"
+              "Bytes Not Readable in the Chosen Encoding: 1 ...");
+    EXPECT_TRUE(isCompletion(status(), "Finished Import ...  ["));
+}
+
+TEST_F(IoJobs, RowLimitStopsTheImportAndSaysHowMuchWasLeft) {
+    Vellumax& app = AppOrThrow();
+    const int limit = app.GETpMaxRows();
+    app.SETpMaxRows(2);
+    open("OpenTAB", "a\nb\nc\nd\n");
+    app.SETpMaxRows(limit);
+    EXPECT_EQ(rows(), QStringList({"1|a", "2|b"}));
+    EXPECT_EQ(w->lblCount->text(), "Rows: 2");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].text,
+              "Some Data Could Not Be Imported ...\nRows Beyond the Limit of 2, Not Read: 2 ...");
+}
+
+TEST_F(IoJobs, OneJobAtATime) {
+    dialogs->openPath = iotest::writeFile(dir, QStringLiteral("in.txt"), "a\n");
+    io::sOpenChoice(*w, QStringLiteral("CSV"));
+    io::sOpenChoice(*w, QStringLiteral("Text"));
+    io::sSaveChoice(*w, QStringLiteral("CSV"));
+    EXPECT_TRUE(w->busy());
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(dialogs->captions.size(), 1);
+    EXPECT_EQ(w->pOpenedType, "CSV");
+
+    // A running grid task holds the same state: neither the toolbar nor the File menu starts.
+    ASSERT_TRUE(w->tryBeginJob());
+    dialogs->captions.clear();
+    for (const char* starter : {"OpenCSV", "SaveChoice", "SaveCSV", "SaveXLS"}) run(starter);
+    EXPECT_TRUE(dialogs->captions.isEmpty());
+    w->endJob();
+
+    // Unknown format names start nothing and leave the state free.
+    io::sOpenChoice(*w, QStringLiteral("csv"));
+    io::sSaveChoice(*w, QStringLiteral("XLSX"));
+    EXPECT_FALSE(w->busy());
+}
+
+TEST_F(IoJobs, SavesWriteTheExactBytes) {
+    open("OpenCSV", "a,b,\r,c,\r");
+    struct Case {
+        const char* starter;
+        int output;  // pOutput for the toolbar's Save
+        QByteArray bytes;
+        const char* completion;
+    } cases[] = {
+        {"SaveCSV", 0, "a,b,\r,c,\r", "CSV Save Complete ...  ["},
+        {"SaveTAB", 0, "a\tb\t\r\tc\t\r", "TAB Save Complete ...  ["},
+        {"SaveCDL", 0, "a~b~\r~c~\r", "CUSTOM Save Complete ...  ["},
+        {"SaveText", 0, "a\r\r", "TEXT Save Complete ...  ["},
+        {"SaveChoice", 1, "a\tb\t\r\tc\t\r", "TAB Save Complete ...  ["},
+        {"SaveChoice", 2, "a,b,\r,c,\r", "CSV Save Complete ...  ["},
+        {"SaveChoice", 3, "a~b~\r~c~\r", "CUSTOM Save Complete ...  ["},
+        {"SaveChoice", 4, "a\r\r", "TEXT Save Complete ...  ["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.starter) + " " + std::to_string(c.output));
+        w->pOutput = c.output;
+        EXPECT_EQ(save(c.starter), c.bytes);
+        EXPECT_TRUE(isCompletion(status(), c.completion)) << status().toStdString();
+        expectIdle();
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(IoJobs, SpreadsheetFileHasTitleHeadingsAndTabbedRows) {
+    open("OpenCSV", "a,b\n\xC3\xA9,\n");
+    const QByteArray title = "Output from Vellumax Professional by Tessaline Version: " +
+                             mProgramInfo::GETpProgramVersion().toUtf8() + "\r\r";
+    dialogs->filters.clear();
+    EXPECT_EQ(save("SaveXLS"), title + "\t\t\r" + "a\tb\t\r\xC3\xA9\t\t\r");
+    EXPECT_TRUE(isCompletion(status(), "XLS Save Complete ...  ["));
+    EXPECT_EQ(dialogs->filters, QStringList{FileTypes::pExcel().dialogFilter()});
+
+    w->pOutput = 0;
+    w->chkSRO->setChecked(true);
+    EXPECT_EQ(save("SaveChoice"), title + "\t\t\r");
+    expectIdle();
+}
+
+TEST_F(IoJobs, SelectedRowsOnly) {
+    open("OpenCSV", "r0\nr1\nr2\nr3\nr4\nr5\n");
+    w->chkSRO->setChecked(true);
+    w->lstGrid->SetSelected(2, true);
+    w->lstGrid->SetSelected(5, true);
+    EXPECT_EQ(save("SaveCSV"), "r2,\rr5,\r");
+
+    w->lstGrid->SetListIndex(-1);
+    EXPECT_EQ(save("SaveTAB"), "");  // created, with no bytes
+    EXPECT_TRUE(isCompletion(status(), "TAB Save Complete ...  ["));
+}
+
+TEST_F(IoJobs, RefusalsAndGuards) {
+    // An empty grid: no dialog, no message.
+    for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveText", "SaveXLS"}) run(starter);
+    EXPECT_TRUE(dialogs->captions.isEmpty());
+    EXPECT_TRUE(messages.all().empty());
+
+    open("OpenText", "line\n");
+    dialogs->captions.clear();
+    const QString statusBefore = status();
+    struct Case {
+        const char* starter;
+        const char* message;
+    } cases[] = {
+        {"SaveCSV", "You Cannot Save a Text File as a CSV ..."},
+        {"SaveTAB", "You Cannot Save a Text File as TAB ..."},
+        {"SaveCDL", "You Cannot Save a Text File as CUSTOM ..."},
+        {"SaveXLS", "You Cannot Save a Text File as XLS ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starter);
+        messages.clear();
+        EXPECT_EQ(save(c.starter), "<missing>");
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].kind, "information");
+        EXPECT_EQ(messages.all()[0].text, c.message);
+    }
+    EXPECT_TRUE(dialogs->captions.isEmpty());
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_EQ(save("SaveText"), "line\r");
+
+    open("OpenCSV", "a\n");
+    mGeneralSettings::SETpCustomDelim(QString());
+    messages.clear();
+    dialogs->captions.clear();
+    EXPECT_EQ(save("SaveCDL"), "<missing>");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_EQ(messages.all()[0].text, "You Have Not Setup a Custom Delimiter ...");
+    EXPECT_TRUE(dialogs->captions.isEmpty());
+    expectIdle();
+}
+
+TEST_F(IoJobs, CancelledSaveWritesNothing) {
+    open("OpenCSV", "a\n");
+    const QString statusBefore = status();
+    dialogs->savePath.clear();
+    run("SaveChoice");
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(messages.all().empty());
+    expectIdle();
+}
+
+TEST_F(IoJobs, SaveIntoAnUnwritablePlaceWarnsAndKeepsTheStatus) {
+    open("OpenCSV", "a\n");
+    const QString statusBefore = status();
+    dialogs->savePath = dir.filePath(QStringLiteral("no-such-folder/out.csv"));
+    run("SaveCSV");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Saved ...\n" + dialogs->savePath + "\n"));
+    EXPECT_EQ(status(), statusBefore);
+    expectIdle();
+}
+
+// Writes that fail half-way (here: the file-size limit) leave the old file as it was.
+TEST_F(IoJobs, FailedWriteKeepsThePreviousFile) {
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i) big += "some,text,to,fill,the,file\n";
+    open("OpenCSV", big);
+    const QString target = iotest::writeFile(dir, QStringLiteral("keep.csv"), "old");
+    const QString statusBefore = status();
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    dialogs->savePath = target;
+    for (const char* starter : {"SaveCSV", "SaveXLS"}) run(starter);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(iotest::readFile(target), "old");
+    ASSERT_EQ(messages.all().size(), 2u);
+    for (const RecordedMessage& m : messages.all()) EXPECT_TRUE(m.text.startsWith("The File Could Not Be Saved ..."));
+    EXPECT_EQ(status(), statusBefore);
+    expectIdle();
+}
+
+TEST_F(IoJobs, CharactersTheEncodingCannotHoldAreReported) {
+    open("OpenCSV", "caf\xC3\xA9,\xE2\x82\xAC\n");
+    w->pEncoding = "ASCII";
+    EXPECT_EQ(save("SaveCSV"), "caf?,?,\r");
+    EXPECT_TRUE(isCompletion(status(), "CSV Save Complete ...  ["));
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].text,
+              "Some Characters Cannot Be Written in the Chosen Encoding ...\nCharacters Written as ?: 2 ...");
+
+    w->pEncoding = "UTF-16";
+    EXPECT_EQ(save("SaveText"), QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0", 12));
+}
+
+// The File menu's saves run on the main thread: the file is there when the starter returns.
+TEST_F(IoJobs, FileMenuSavesRunAtOnce) {
+    open("OpenCSV", "a\n");
+    dialogs->savePath = dir.filePath(QStringLiteral("now.csv"));
+    ASSERT_TRUE(ActionTable::runStarter(QStringLiteral("SaveCSV"), *w));
+    EXPECT_EQ(platform::runningThreadCount(), 0);
+    EXPECT_EQ(iotest::readFile(dialogs->savePath), "a,\r");
+    expectIdle();
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "IoTestSupport.h"
+
+#include "platform/TextCodec.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using platform::LineReader;
+using platform::TextDecoder;
+using platform::TextEncoder;
+
+namespace {
+
+QString decodeAll(const QByteArray& encoding, const QByteArray& bytes, std::int64_t* bad = nullptr) {
+    TextDecoder d(encoding);
+    QString out;
+    d.decode(bytes, out);
+    d.finish(out);
+    if (bad) *bad = d.undecodableBytes();
+    return out;
+}
+
+QByteArray encodeAll(const QByteArray& encoding, const QString& text, std::int64_t* bad = nullptr) {
+    TextEncoder e(encoding);
+    QByteArray out;
+    e.encode(text, out);
+    if (bad) *bad = e.unencodableCharacters();
+    return out;
+}
+
+// A small text that each of the seven encodings holds, and its bytes there.
+struct EncodedText {
+    const char* encoding;
+    QString text;
+    QByteArray bytes;
+};
+
+const EncodedText kEncodedTexts[] = {
+    {"ASCII", u"Cafe, 12"_qs, "Cafe, 12"},
+    {"ISO-8859-1", u"Café ÿ"_qs, "Caf\xE9 \xFF"},
+    {"MACINTOSH", u"Café €"_qs, "Caf\x8E \xDB"},
+    {"MAC-CENTRALEUROPE", u"Čeština ž"_qs, "\x89" "e\xE4tina \xEC"},
+    {"UTF-8", u"Café 😀"_qs, "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
+    {"UTF-16", u"Ça"_qs, QByteArray("\xFF\xFE\xC7\x00\x61\x00", 6)},
+    {"CP1252", u"Café ž€"_qs, "Caf\xE9 \x9E\x80"},
+};
+
+TEST(TextCodec, EachEncodingReadsAndWritesItsText) {
+    for (const EncodedText& c : kEncodedTexts) {
+        SCOPED_TRACE(c.encoding);
+        std::int64_t bad = -1;
+        EXPECT_EQ(decodeAll(c.encoding, c.bytes, &bad), c.text);
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(encodeAll(c.encoding, c.text, &bad), c.bytes);
+        EXPECT_EQ(bad, 0);
+    }
+}
+
+TEST(TextCodec, SystemDefaultIsUtf8) {
+    EXPECT_EQ(platform::effectiveEncoding(QByteArray()), "UTF-8");
+    EXPECT_EQ(decodeAll(QByteArray(), "\xC3\xA9"), u"é"_qs);
+    EXPECT_EQ(encodeAll(QByteArray(), u"é"_qs), "\xC3\xA9");
+}
+
+TEST(TextCodec, UnknownEncodingIsInvalid) {
+    EXPECT_FALSE(TextDecoder("NO-SUCH-ENCODING").isValid());
+    EXPECT_FALSE(TextEncoder("NO-SUCH-ENCODING").isValid());
+    LineReader r(QStringLiteral("/dev/null"), "NO-SUCH-ENCODING");
+    EXPECT_FALSE(r.open());
+}
+
+TEST(TextCodec, UndecodableBytesAreReplacedAndCounted) {
+    struct Case {
+        const char* encoding;
+        QByteArray bytes;
+        QString text;
+        std::int64_t bad;
+    } cases[] = {
+        {"UTF-8", "a\xFF" "b", u"a\uFFFDb"_qs, 1},
+        {"UTF-8", "a\xC0\x80", u"a\uFFFD\uFFFD"_qs, 2},             // overlong
+        {"UTF-8", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"_qs, 3},      // a surrogate
+        {"UTF-8", "ok\xE2\x82", u"ok\uFFFD\uFFFD"_qs, 2},            // cut at the end of the file
+        {"UTF-8", "\xE2\x82" "A", u"\uFFFD\uFFFDA"_qs, 2},           // cut inside the text
+        {"ASCII", "a\xE9", u"a\uFFFD"_qs, 1},
+        {"CP1252", "a\x81", u"a\uFFFD"_qs, 1},
+        {"UTF-16", QByteArray("\xFF\xFE" "a\x00" "b", 5), u"a\uFFFD"_qs, 1},  // odd last byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        std::int64_t bad = 0;
+        EXPECT_EQ(decodeAll(c.encoding, c.bytes, &bad), c.text);
+        EXPECT_EQ(bad, c.bad);
+    }
+}
+
+TEST(TextCodec, CharactersTheEncodingCannotHoldBecomeQuestionMarks) {
+    struct Case {
+        const char* encoding;
+        QString text;
+        QByteArray bytes;
+        std::int64_t bad;
+    } cases[] = {
+        {"ASCII", u"é😀x"_qs, "??x", 2},   // a surrogate pair is one character
+        {"ISO-8859-1", u"€1"_qs, "?1", 1},
+        {"MACINTOSH", u"ž"_qs, "?", 1},
+        {"CP1252", u"a😀"_qs, "a?", 1},
+        {"UTF-8", QString(QChar(0xD800)) + u"a"_qs, "?a", 1},  // half a pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        std::int64_t bad = 0;
+        EXPECT_EQ(encodeAll(c.encoding, c.text, &bad), c.bytes);
+        EXPECT_EQ(bad, c.bad);
+    }
+}
+
+TEST(TextCodec, Utf16WritesOneByteOrderMarkPerStream) {
+    TextEncoder e("UTF-16");
+    QByteArray out;
+    e.encode(u"a"_qs, out);
+    e.encode(u"b"_qs, out);
+    EXPECT_EQ(out, QByteArray("\xFF\xFE" "a\x00" "b\x00", 6));
+}
+
+// Characters cut by a block end are completed by the next block, at any cut.
+TEST(TextCodec, DecodingInPiecesGivesTheSameText) {
+    for (const EncodedText& c : kEncodedTexts) {
+        for (qsizetype cut = 0; cut <= c.bytes.size(); ++cut) {
+            SCOPED_TRACE(std::string(c.encoding) + " cut " + std::to_string(cut));
+            TextDecoder d(c.encoding);
+            QString out;
+            d.decode(c.bytes.left(cut), out);
+            d.decode(c.bytes.mid(cut), out);
+            d.finish(out);
+            EXPECT_EQ(out, c.text);
+            EXPECT_EQ(d.undecodableBytes(), 0);
+        }
+    }
+}
+
+struct Lines {
+    QStringList lines;
+    QStringList ends;
+};
+
+Lines readLines(const QString& path, const QByteArray& encoding, qsizetype block) {
+    Lines out;
+    LineReader r(path, encoding, block);
+    EXPECT_TRUE(r.open());
+    QStringView line, end;
+    while (r.next(line, end)) {
+        out.lines << line.toString();
+        out.ends << end.toString();
+    }
+    return out;
+}
+
+TEST(LineReader, SplitsAtCrLfAndCrlfWhereverTheBlocksEnd) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+        QStringList ends;
+    } cases[] = {
+        {"empty file", "", {}, {}},
+        {"one line, no end", "abc", {"abc"}, {""}},
+        {"final LF starts no line", "a\nb\n", {"a", "b"}, {"\n", "\n"}},
+        {"CR only", "a\rb\r", {"a", "b"}, {"\r", "\r"}},
+        {"CRLF", "a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}},
+        {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, {"\r", "\n", "\r\n", ""}},
+        {"empty lines", "\n\r\n\r", {"", "", ""}, {"\n", "\r\n", "\r"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFx\ny", {"x", "y"}, {"\n", ""}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}, {}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = iotest::writeFile(dir, QStringLiteral("lines.txt"), c.bytes);
+        for (qsizetype block : {1, 2, 3, 4 << 20}) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            const Lines got = readLines(path, "UTF-8", block);
+            EXPECT_EQ(got.lines, c.lines);
+            EXPECT_EQ(got.ends, c.ends);
+        }
+    }
+}
+
+TEST(LineReader, Utf16FileWithByteOrderMark) {
+    QTemporaryDir dir;
+    const QByteArray bytes("\xFF\xFE" "a\x00\r\x00\n\x00\xE9\x00", 10);
+    const Lines got = readLines(iotest::writeFile(dir, "u16.txt", bytes), "UTF-16", 3);
+    EXPECT_EQ(got.lines, QStringList({"a", u"é"_qs}));
+}
+
+TEST(LineReader, CountsUndecodableBytesOfTheWholeFile) {
+    QTemporaryDir dir;
+    LineReader r(iotest::writeFile(dir, "bad.txt", "a\xFF\nb\xFE\xFD"), "UTF-8", 2);
+    ASSERT_TRUE(r.open());
+    QStringView line, end;
+    while (r.next(line, end)) {
+    }
+    EXPECT_EQ(r.undecodableBytes(), 3);
+    EXPECT_FALSE(r.failed());
+}
+
+TEST(LineReader, MissingFileDoesNotOpen) {
+    LineReader r(QStringLiteral("/nonexistent/vellumax/file.csv"), QByteArray());
+    EXPECT_FALSE(r.open());
+    EXPECT_FALSE(r.errorString().isEmpty());
+}
+
+// A device that takes only so many bytes.
+class ShortDevice : public QIODevice {
+public:
+    explicit ShortDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+    QByteArray data;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* p, qint64 n) override {
+        const qint64 take = std::min(n, room_ - static_cast<qint64>(data.size()));
+        if (take <= 0) return -1;
+        data.append(p, take);
+        return take;
+    }
+
+private:
+    qint64 room_;
+};
+
+TEST(LineWriter, WritesWholeLinesAndReportsAFailedWrite) {
+    ShortDevice roomy(1 << 20);
+    platform::LineWriter ok(roomy, "ISO-8859-1");
+    ok.buffer() += u"é,€\r"_qs;
+    ok.lineDone();
+    EXPECT_TRUE(ok.finish());
+    EXPECT_EQ(roomy.data, "\xE9,?\r");
+    EXPECT_EQ(ok.unencodableCharacters(), 1);
+
+    ShortDevice tight(3);
+    platform::LineWriter failing(tight, "UTF-8");
+    failing.buffer() += u"abcdef\r"_qs;
+    EXPECT_FALSE(failing.finish());
+}
+
+} // namespace
