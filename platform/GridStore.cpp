@@ -1,120 +1,238 @@
 #include "platform/GridStore.h"
 
+#include "platform/GridRow.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
-// Placeholder storage; replaced by the compact one.
 struct GridStore::Impl {
-    std::vector<std::vector<QString>> rows;
-    std::vector<bool> selected;
+    std::vector<GridRow> rows;
+    std::vector<std::uint8_t> selected;  // one byte per row: fills and counts stay simple and fast
+    std::int64_t selectedCount = 0;
     int columns = 1;
-    int listIndex = -1;
+    int widestRow = 0;        // most cells any row may hold; lowering the column count below it trims
+    std::size_t heapBytes = 0; // blocks of all rows
+    unsigned pending = 0;
+
+    bool validRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows.size(); }
+    void add(GridRow&& row, std::size_t at) {
+        heapBytes += row.heapBytes();
+        widestRow = std::max(widestRow, row.cellCount());
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        selected.insert(selected.begin() + static_cast<std::ptrdiff_t>(at), 0);
+    }
 };
 
 GridStore::GridStore(QObject* parent) : QObject(parent), d(new Impl) {}
 GridStore::~GridStore() { delete d; }
 
+void GridStore::note(Change change) {
+    if (d->pending & change) return;
+    d->pending |= change;
+    switch (change) {
+    case RowsAppended:
+    case RowsRestructured: emit rowsChanged(); break;
+    case CellsChanged: emit cellsChanged(); break;
+    case SelectionChanged: emit selectionChanged(); break;
+    case ColumnsChanged: emit columnsChanged(); break;
+    }
+}
+
+unsigned GridStore::TakeChanges() {
+    const unsigned p = d->pending;
+    d->pending = 0;
+    return p;
+}
+
+unsigned GridStore::PendingChanges() const { return d->pending; }
+
 int GridStore::ListCount() const { return static_cast<int>(d->rows.size()); }
 int GridStore::ColumnCount() const { return d->columns; }
+
 void GridStore::SetColumnCount(int columns) {
-    d->columns = std::max(1, columns);
-    emit columnsChanged();
+    columns = std::max(0, columns);
+    if (columns == d->columns) return;
+    d->columns = columns;
+    if (columns < d->widestRow) {
+        for (GridRow& row : d->rows) {
+            if (row.cellCount() <= columns) continue;
+            d->heapBytes -= row.heapBytes();
+            row.truncate(columns);
+            d->heapBytes += row.heapBytes();
+        }
+        d->widestRow = columns;
+    }
+    note(ColumnsChanged);
 }
 
 QString GridStore::Cell(int row, int column) const {
-    if (row < 0 || row >= ListCount() || column < 0 || column >= d->columns) return {};
-    const auto& r = d->rows[row];
-    return column < static_cast<int>(r.size()) ? r[column] : QString();
+    if (!d->validRow(row) || column >= d->columns) return {};
+    return d->rows[row].cell(column);
 }
-int GridStore::CellLength(int row, int column) const { return Cell(row, column).size(); }
+
+int GridStore::CellLength(int row, int column) const {
+    if (!d->validRow(row) || column >= d->columns) return 0;
+    return d->rows[row].cellLength(column);
+}
 
 void GridStore::SetCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= ListCount() || column < 0 || column >= d->columns) return;
-    auto& r = d->rows[row];
-    if (column >= static_cast<int>(r.size())) r.resize(column + 1);
-    r[column] = text;
-    emit cellsChanged();
+    if (!d->validRow(row) || column < 0 || column >= d->columns) return;
+    GridRow& r = d->rows[row];
+    const std::size_t before = r.heapBytes();
+    r.setCell(column, text);
+    d->heapBytes = d->heapBytes - before + r.heapBytes();
+    d->widestRow = std::max(d->widestRow, r.cellCount());
+    note(CellsChanged);
 }
 
 void GridStore::AddRow(const QString& first) {
-    d->rows.push_back({first});
-    d->selected.push_back(false);
-    emit rowsChanged();
+    const QStringView cell(first);
+    AddRow(std::span<const QStringView>(&cell, 1));
 }
+
 void GridStore::AddRow(std::span<const QString> cells) {
-    d->rows.emplace_back(cells.begin(), cells.end());
-    d->selected.push_back(false);
-    emit rowsChanged();
+    thread_local std::vector<QStringView> views;
+    views.assign(cells.begin(), cells.end());
+    AddRow(std::span<const QStringView>(views));
 }
+
 void GridStore::AddRow(std::span<const QStringView> cells) {
-    std::vector<QString> r;
-    for (auto c : cells) r.push_back(c.toString());
-    d->rows.push_back(std::move(r));
-    d->selected.push_back(false);
-    emit rowsChanged();
+    d->add(GridRow(cells), d->rows.size());
+    note(RowsAppended);
 }
+
 void GridStore::InsertRow(int row, const QString& first) {
-    row = std::clamp(row, 0, ListCount());
-    d->rows.insert(d->rows.begin() + row, std::vector<QString>{first});
-    d->selected.insert(d->selected.begin() + row, false);
-    emit rowsChanged();
+    const QStringView cell(first);
+    d->add(GridRow(std::span<const QStringView>(&cell, 1)),
+           static_cast<std::size_t>(std::clamp(row, 0, ListCount())));
+    note(RowsRestructured);
 }
+
 void GridStore::RemoveRow(int row) {
-    if (row < 0 || row >= ListCount()) return;
+    if (!d->validRow(row)) return;
+    d->heapBytes -= d->rows[row].heapBytes();
+    d->selectedCount -= d->selected[row];
     d->rows.erase(d->rows.begin() + row);
     d->selected.erase(d->selected.begin() + row);
-    emit rowsChanged();
+    note(RowsRestructured);
 }
+
 void GridStore::RemoveRows(const std::vector<bool>& remove) {
+    const std::size_t n = d->rows.size();
     std::size_t w = 0;
-    for (std::size_t r = 0; r < d->rows.size(); ++r) {
-        if (r < remove.size() && remove[r]) continue;
-        d->rows[w] = std::move(d->rows[r]);
-        d->selected[w] = d->selected[r];
+    for (std::size_t r = 0; r < n; ++r) {
+        if (r < remove.size() && remove[r]) {
+            d->heapBytes -= d->rows[r].heapBytes();
+            d->selectedCount -= d->selected[r];
+            d->rows[r] = GridRow();
+            continue;
+        }
+        if (w != r) {
+            d->rows[w] = std::move(d->rows[r]);
+            d->selected[w] = d->selected[r];
+        }
         ++w;
     }
+    if (w == n) return;
     d->rows.resize(w);
     d->selected.resize(w);
-    emit rowsChanged();
+    note(RowsRestructured);
 }
+
 void GridStore::DeleteAllRows() {
-    d->rows.clear();
-    d->selected.clear();
-    d->listIndex = -1;
-    emit rowsChanged();
+    const bool hadRows = !d->rows.empty();
+    std::vector<GridRow>().swap(d->rows);
+    std::vector<std::uint8_t>().swap(d->selected);
+    d->selectedCount = 0;
+    d->heapBytes = 0;
+    d->widestRow = 0;
+    if (hadRows) note(RowsRestructured);
 }
-void GridStore::ReserveRows(int rows) { d->rows.reserve(rows); }
 
-bool GridStore::Selected(int row) const { return row >= 0 && row < ListCount() && d->selected[row]; }
+void GridStore::ReserveRows(int rows) {
+    if (rows <= 0) return;
+    d->rows.reserve(static_cast<std::size_t>(rows));
+    d->selected.reserve(static_cast<std::size_t>(rows));
+}
+
+void GridStore::MoveSelectedRows(int before) {
+    if (d->selectedCount == 0) return;
+    const std::size_t n = d->rows.size();
+    const std::size_t at = static_cast<std::size_t>(std::clamp(before, 0, ListCount()));
+    std::vector<GridRow> moved;
+    moved.reserve(n);
+    std::size_t unselectedAbove = 0;
+    for (std::size_t r = 0; r < at; ++r)
+        if (!d->selected[r]) moved.push_back(std::move(d->rows[r])), ++unselectedAbove;
+    for (std::size_t r = 0; r < n; ++r)
+        if (d->selected[r]) moved.push_back(std::move(d->rows[r]));
+    for (std::size_t r = at; r < n; ++r)
+        if (!d->selected[r]) moved.push_back(std::move(d->rows[r]));
+    d->rows.swap(moved);
+    std::fill(d->selected.begin(), d->selected.end(), std::uint8_t{0});
+    std::fill_n(d->selected.begin() + static_cast<std::ptrdiff_t>(unselectedAbove), d->selectedCount, std::uint8_t{1});
+    note(RowsRestructured);
+    note(SelectionChanged);
+}
+
+bool GridStore::Selected(int row) const { return d->validRow(row) && d->selected[row]; }
+
 void GridStore::SetSelected(int row, bool selected) {
-    if (row < 0 || row >= ListCount()) return;
+    if (!d->validRow(row) || static_cast<bool>(d->selected[row]) == selected) return;
     d->selected[row] = selected;
-    emit selectionChanged();
+    d->selectedCount += selected ? 1 : -1;
+    note(SelectionChanged);
 }
-void GridStore::SelectAll() {
-    std::fill(d->selected.begin(), d->selected.end(), true);
-    emit selectionChanged();
-}
-void GridStore::ClearSelection() {
-    std::fill(d->selected.begin(), d->selected.end(), false);
-    emit selectionChanged();
-}
-std::int64_t GridStore::SelectedCount() const { return std::count(d->selected.begin(), d->selected.end(), true); }
-std::vector<bool> GridStore::SelectionFlags() const { return d->selected; }
 
-int GridStore::ListIndex() const { return d->listIndex; }
-void GridStore::SetListIndex(int row) {
-    if (row < 0) {
-        d->listIndex = -1;
-        ClearSelection();
-        return;
+void GridStore::SelectAll() {
+    if (d->selectedCount == static_cast<std::int64_t>(d->selected.size())) return;
+    std::fill(d->selected.begin(), d->selected.end(), std::uint8_t{1});
+    d->selectedCount = static_cast<std::int64_t>(d->selected.size());
+    note(SelectionChanged);
+}
+
+void GridStore::ClearSelection() {
+    if (d->selectedCount == 0) return;
+    std::fill(d->selected.begin(), d->selected.end(), std::uint8_t{0});
+    d->selectedCount = 0;
+    note(SelectionChanged);
+}
+
+void GridStore::SelectRange(int first, int last) {
+    if (d->rows.empty()) return;
+    if (first > last) std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, ListCount() - 1);
+    if (first > last) return;
+    std::int64_t added = 0;
+    for (int r = first; r <= last; ++r) {
+        added += 1 - d->selected[r];
+        d->selected[r] = 1;
     }
-    d->listIndex = row;
+    if (added == 0) return;
+    d->selectedCount += added;
+    note(SelectionChanged);
+}
+
+std::int64_t GridStore::SelectedCount() const { return d->selectedCount; }
+
+std::vector<bool> GridStore::SelectionFlags() const { return {d->selected.begin(), d->selected.end()}; }
+
+int GridStore::ListIndex() const {
+    if (d->selectedCount == 0) return -1;
+    const void* hit = std::memchr(d->selected.data(), 1, d->selected.size());
+    return static_cast<int>(static_cast<const std::uint8_t*>(hit) - d->selected.data());
+}
+
+void GridStore::SetListIndex(int row) {
     ClearSelection();
     SetSelected(row, true);
 }
 
-std::size_t GridStore::MemoryUsage() const { return 0; }
+std::size_t GridStore::MemoryUsage() const {
+    return d->heapBytes + d->rows.capacity() * sizeof(GridRow) + d->selected.capacity();
+}
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// The data behind the grid: rows of text cells, a selection bit per row, no widgets.
-// Sized for 1,000,000 rows by 61 columns: cells are stored compactly, never one object per cell.
+// The data behind the grid: rows of text cells, a selection flag per row, no widgets.
+// Sized for 1,000,000 rows by 61 columns: each row is one compact block (GridRow), never one
+// object per cell.
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -19,6 +20,8 @@ public:
     ~GridStore() override;
 
     int ListCount() const;
+    // Cells of columns at or past ColumnCount are not read; lowering the count drops them. A row
+    // may be added with more cells than the count: they show once the count grows.
     int ColumnCount() const;
     void SetColumnCount(int columns);
 
@@ -32,36 +35,56 @@ public:
     void AddRow(const QString& first = QString());
     void AddRow(std::span<const QString> cells);
     void AddRow(std::span<const QStringView> cells);
+    // A negative row inserts at the top, a row past the end appends.
     void InsertRow(int row, const QString& first = QString());
     void RemoveRow(int row);
     // Removes every row whose flag is set, in one pass; flags.size() must equal ListCount().
     void RemoveRows(const std::vector<bool>& remove);
     void DeleteAllRows();
     void ReserveRows(int rows);
+    // Moves the selected rows, in their order, to stand before row `before` (counted before the
+    // move; ListCount() for the end). They stay selected.
+    void MoveSelectedRows(int before);
 
     bool Selected(int row) const;
     void SetSelected(int row, bool selected);
     void SelectAll();
     void ClearSelection();
+    // Selects rows first..last (in either order) and leaves the others as they are.
+    void SelectRange(int first, int last);
     std::int64_t SelectedCount() const;
     // Snapshot of the selection as one flag per row.
     std::vector<bool> SelectionFlags() const;
 
-    // The current row (-1: none). Setting -1 also clears the selection.
+    // The current row: the first selected row, -1 when none is. Setting a row selects it alone;
+    // setting -1 clears the selection.
     int ListIndex() const;
     void SetListIndex(int row);
 
-    // Bytes held by the cells (for the bench's memory figures).
+    // Bytes held by the cells, the row table and the selection flags (for the bench).
     std::size_t MemoryUsage() const;
 
+    // What changed since the last TakeChanges(). Each signal below is emitted only when its kind
+    // of change is first recorded after a TakeChanges(), so a million writes cost one emission.
+    enum Change : unsigned {
+        RowsAppended = 1,       // rows added at the end only
+        RowsRestructured = 2,   // rows inserted, removed or all deleted
+        CellsChanged = 4,
+        SelectionChanged = 8,
+        ColumnsChanged = 16,
+    };
+    unsigned TakeChanges();
+    unsigned PendingChanges() const;
+
 signals:
-    // Coalesced by the view; emitted at most once per change batch.
     void rowsChanged();           // rows added, inserted or removed
     void cellsChanged();          // cell texts changed
     void selectionChanged();
     void columnsChanged();
 
 private:
+    void note(Change change);
+
     struct Impl;
     Impl* d;
 };

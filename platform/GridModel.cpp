@@ -1,0 +1,65 @@
+#include "platform/GridModel.h"
+
+namespace platform {
+
+GridModel::GridModel(GridStore* store, QObject* parent)
+    : QAbstractTableModel(parent), store_(store), rows_(store->ListCount()), columns_(store->ColumnCount()) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return store_->Cell(index.row(), index.column());
+    return {};
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!editable_ || role != Qt::EditRole || !index.isValid()) return false;
+    store_->SetCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable_) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // Headings are blank unless set: no numbering.
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading(section);
+    return {};
+}
+
+QString GridModel::heading(int column) const { return headings_.value(column); }
+
+void GridModel::setHeading(int column, const QString& text) {
+    if (column < 0) return;
+    while (headings_.size() <= column) headings_.append(QString());
+    headings_[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+bool GridModel::sync(unsigned changes) {
+    const int rows = store_->ListCount();
+    const int columns = store_->ColumnCount();
+    if ((changes & (GridStore::RowsRestructured | GridStore::ColumnsChanged)) || rows < rows_ ||
+        columns != columns_) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        endResetModel();
+        return true;
+    }
+    if (rows > rows_) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    if ((changes & GridStore::CellsChanged) && rows_ > 0 && columns_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole, Qt::EditRole});
+    return false;
+}
+
+} // namespace platform

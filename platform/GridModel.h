@@ -1,0 +1,41 @@
+#pragma once
+// The table model over a GridStore. Its row and column counts follow the store only when the
+// owning view calls sync(), so the view can batch a burst of store changes into one update.
+#include "platform/GridStore.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+namespace platform {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GridModel(GridStore* store, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Brings the counts up to the store's for the given GridStore::Change bits: rows added at
+    // the end become one insertion, any other change of shape one reset, changed cells one
+    // dataChanged over the whole grid. Returns true when the model was reset.
+    bool sync(unsigned changes);
+
+    void setEditable(bool on) { editable_ = on; }
+    bool editable() const { return editable_; }
+    QString heading(int column) const;
+    void setHeading(int column, const QString& text);
+
+private:
+    GridStore* store_;
+    int rows_ = 0;
+    int columns_ = 0;
+    bool editable_ = false;
+    QStringList headings_;
+};
+
+} // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/GridRow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <malloc.h>
+
+namespace platform {
+
+namespace {
+
+// Header word: cell count in the low 30 bits, then the two width flags.
+constexpr std::uint32_t kCountMask = 0x3fffffffu;
+constexpr std::uint32_t kWideText = 1u << 30;
+constexpr std::uint32_t kWideOffsets = 1u << 31;
+constexpr std::size_t kHeaderBytes = 4;
+constexpr std::size_t kMaxNarrowOffset = 0xffff;
+
+bool fitsLatin1(const char16_t* p, std::size_t n) {
+    // OR-reduce so the loop vectorises; any unit above 0xFF leaves a high bit set.
+    char16_t acc = 0;
+    for (std::size_t i = 0; i < n; ++i) acc |= p[i];
+    return acc < 0x100;
+}
+
+bool fitsLatin1(QStringView s) { return fitsLatin1(s.utf16(), static_cast<std::size_t>(s.size())); }
+
+// One cell's text as a source for encoding: UTF-16 units or Latin-1 bytes.
+struct Piece {
+    const void* data = nullptr;
+    std::size_t length = 0;
+    bool wide = false;
+
+    bool fitsLatin1() const { return !wide || platform::fitsLatin1(static_cast<const char16_t*>(data), length); }
+};
+
+Piece pieceOf(QStringView s) { return {s.utf16(), static_cast<std::size_t>(s.size()), true}; }
+
+void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
+    if (src.length == 0) return;
+    if (wideDst == src.wide) {
+        std::memcpy(dst, src.data, src.length * (wideDst ? 2 : 1));
+    } else if (wideDst) {
+        const auto* s = static_cast<const unsigned char*>(src.data);
+        char16_t* d = reinterpret_cast<char16_t*>(dst);
+        for (std::size_t i = 0; i < src.length; ++i) d[i] = s[i];
+    } else {
+        const auto* s = static_cast<const char16_t*>(src.data);
+        for (std::size_t i = 0; i < src.length; ++i) dst[i] = static_cast<unsigned char>(s[i]);
+    }
+}
+
+// glibc keeps one size word before every block.
+constexpr std::size_t kMallocHeaderBytes = 8;
+
+void* allocate(std::size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+// A decoded view of a block; pointers stay valid until the block is reallocated.
+struct Layout {
+    std::uint32_t cells = 0;
+    bool wideText = false;
+    bool wideOffsets = false;
+    unsigned char* offsets = nullptr;
+    unsigned char* text = nullptr;
+
+    static Layout of(unsigned char* block) {
+        Layout l;
+        if (!block) return l;
+        std::uint32_t header;
+        std::memcpy(&header, block, sizeof header);
+        l.cells = header & kCountMask;
+        l.wideText = header & kWideText;
+        l.wideOffsets = header & kWideOffsets;
+        l.offsets = block + kHeaderBytes;
+        l.text = l.offsets + l.cells * (l.wideOffsets ? 4 : 2);
+        return l;
+    }
+    std::size_t unit() const { return wideText ? 2 : 1; }
+    // End of cell i in text units; the end of cell -1 is 0.
+    std::uint32_t end(int i) const {
+        if (i < 0) return 0;
+        if (wideOffsets) {
+            std::uint32_t v;
+            std::memcpy(&v, offsets + 4 * i, 4);
+            return v;
+        }
+        std::uint16_t v;
+        std::memcpy(&v, offsets + 2 * i, 2);
+        return v;
+    }
+    void setEnd(int i, std::uint32_t v) {
+        if (wideOffsets) {
+            std::memcpy(offsets + 4 * i, &v, 4);
+        } else {
+            const auto narrow = static_cast<std::uint16_t>(v);
+            std::memcpy(offsets + 2 * i, &narrow, 2);
+        }
+    }
+    // Adds delta to the ends of cells from..cells-1 (typed loops, so they vectorise).
+    void shiftEnds(std::uint32_t from, std::int64_t delta) {
+        if (wideOffsets) {
+            auto* e = reinterpret_cast<std::uint32_t*>(offsets);
+            for (std::uint32_t i = from; i < cells; ++i) e[i] = static_cast<std::uint32_t>(e[i] + delta);
+        } else {
+            auto* e = reinterpret_cast<std::uint16_t*>(offsets);
+            for (std::uint32_t i = from; i < cells; ++i) e[i] = static_cast<std::uint16_t>(e[i] + delta);
+        }
+    }
+    std::uint32_t totalUnits() const { return cells ? end(static_cast<int>(cells) - 1) : 0; }
+    std::size_t bytes() const {
+        return kHeaderBytes + cells * (wideOffsets ? 4 : 2) + totalUnits() * unit();
+    }
+    Piece piece(int i) const {
+        const std::uint32_t start = end(i - 1);
+        return {text + start * unit(), end(i) - start, wideText};
+    }
+};
+
+// A new block holding cells 0 .. count-1 (`pieceAt(i)` gives each), or nullptr for none. Two
+// passes: one to size the block and choose its forms, one to fill it.
+template <typename PieceAt>
+unsigned char* encode(std::size_t count, PieceAt&& pieceAt) {
+    while (count > 0 && pieceAt(count - 1).length == 0) --count;
+    if (count == 0) return nullptr;
+    std::size_t total = 0;
+    bool wideText = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Piece p = pieceAt(i);
+        total += p.length;
+        if (!wideText && !p.fitsLatin1()) wideText = true;
+    }
+    if (total > 0xffffffffu || count > kCountMask) throw std::bad_alloc();
+    const bool wideOffsets = total > kMaxNarrowOffset;
+    const std::size_t bytes = kHeaderBytes + count * (wideOffsets ? 4 : 2) + total * (wideText ? 2 : 1);
+    auto* block = static_cast<unsigned char*>(allocate(bytes));
+    const std::uint32_t header = static_cast<std::uint32_t>(count) | (wideText ? kWideText : 0) |
+                                 (wideOffsets ? kWideOffsets : 0);
+    std::memcpy(block, &header, sizeof header);
+    Layout l = Layout::of(block);
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Piece p = pieceAt(i);
+        copyText(l.text + at * l.unit(), wideText, p);
+        at += static_cast<std::uint32_t>(p.length);
+        l.setEnd(static_cast<int>(i), at);
+    }
+    return block;
+}
+
+// A new block holding the first `count` cells of `source`, `text` standing in column `column`.
+unsigned char* reencode(unsigned char* source, std::size_t count, int column, QStringView text) {
+    const Layout l = Layout::of(source);
+    return encode(count, [&](std::size_t i) {
+        if (static_cast<int>(i) == column) return pieceOf(text);
+        return i < l.cells ? l.piece(static_cast<int>(i)) : Piece{};
+    });
+}
+
+} // namespace
+
+GridRow::GridRow(std::span<const QStringView> cells)
+    : block_(encode(cells.size(), [&](std::size_t i) { return pieceOf(cells[i]); })) {}
+
+GridRow& GridRow::operator=(GridRow&& other) noexcept {
+    if (this != &other) {
+        std::free(block_);
+        block_ = other.block_;
+        other.block_ = nullptr;
+    }
+    return *this;
+}
+
+GridRow::~GridRow() { std::free(block_); }
+
+int GridRow::cellCount() const { return static_cast<int>(Layout::of(block_).cells); }
+
+QString GridRow::cell(int column) const {
+    const Layout l = Layout::of(block_);
+    if (column < 0 || static_cast<std::uint32_t>(column) >= l.cells) return {};
+    const Piece p = l.piece(column);
+    if (p.length == 0) return {};
+    if (p.wide) return QString(static_cast<const QChar*>(p.data), static_cast<qsizetype>(p.length));
+    return QString::fromLatin1(static_cast<const char*>(p.data), static_cast<qsizetype>(p.length));
+}
+
+int GridRow::cellLength(int column) const {
+    const Layout l = Layout::of(block_);
+    if (column < 0 || static_cast<std::uint32_t>(column) >= l.cells) return 0;
+    return static_cast<int>(l.end(column) - l.end(column - 1));
+}
+
+void GridRow::setCell(int column, QStringView text) {
+    if (column < 0) return;
+    Layout l = Layout::of(block_);
+    if (static_cast<std::uint32_t>(column) >= l.cells) {
+        if (!text.isEmpty()) rebuild(column, text);
+        return;
+    }
+    if (!l.wideText && !fitsLatin1(text)) {
+        rebuild(column, text);
+        return;
+    }
+    const std::uint32_t start = l.end(column - 1);
+    const std::uint32_t oldEnd = l.end(column);
+    const std::size_t oldLen = oldEnd - start;
+    const auto newLen = static_cast<std::size_t>(text.size());
+    const std::size_t total = l.totalUnits();
+    const std::size_t newTotal = total - oldLen + newLen;
+    if (newTotal > 0xffffffffu) throw std::bad_alloc();
+    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) {
+        rebuild(column, text);
+        return;
+    }
+    if (newLen != oldLen) {
+        // Same form: move the cells after this one. A growing row gets some room to spare, so a
+        // task lengthening every cell of a row does not reallocate it for each one.
+        const std::size_t unit = l.unit();
+        const std::size_t tailBytes = (total - oldEnd) * unit;
+        const std::size_t newBytes = l.bytes() - oldLen * unit + newLen * unit;
+        const std::size_t room = malloc_usable_size(block_);
+        if (newLen > oldLen && newBytes > room) {
+            void* p = std::realloc(block_, newBytes + newBytes / 4);
+            if (!p) throw std::bad_alloc();
+            block_ = static_cast<unsigned char*>(p);
+            l = Layout::of(block_);
+        }
+        std::memmove(l.text + (start + newLen) * unit, l.text + oldEnd * unit, tailBytes);
+        l.shiftEnds(static_cast<std::uint32_t>(column),
+                    static_cast<std::int64_t>(newLen) - static_cast<std::int64_t>(oldLen));
+        if (newLen < oldLen && room > 2 * newBytes + 64) {
+            // Give back what a much shorter row no longer needs.
+            if (void* p = std::realloc(block_, newBytes)) block_ = static_cast<unsigned char*>(p);
+            l = Layout::of(block_);
+        }
+    }
+    copyText(l.text + start * l.unit(), l.wideText, pieceOf(text));
+}
+
+void GridRow::rebuild(int column, QStringView text) {
+    const std::size_t cells = std::max<std::size_t>(Layout::of(block_).cells, static_cast<std::size_t>(column) + 1);
+    unsigned char* fresh = reencode(block_, cells, column, text);
+    std::free(block_);
+    block_ = fresh;
+}
+
+void GridRow::truncate(int cells) {
+    if (cells < 0) cells = 0;
+    if (static_cast<std::uint32_t>(cells) >= Layout::of(block_).cells) return;
+    unsigned char* fresh = reencode(block_, static_cast<std::size_t>(cells), -1, {});
+    std::free(block_);
+    block_ = fresh;
+}
+
+std::size_t GridRow::heapBytes() const { return block_ ? malloc_usable_size(block_) + kMallocHeaderBytes : 0; }
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// One grid row in a single heap block: a small header, the end offset of every cell, then the
+// cells' text back to back. The text is Latin-1 while every character fits, UTF-16 otherwise;
+// offsets are 16-bit while the row holds fewer than 65,536 characters. A row of empty cells
+// holds no block at all.
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+class GridRow {
+public:
+    GridRow() = default;
+    explicit GridRow(std::span<const QStringView> cells);
+    GridRow(GridRow&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    GridRow& operator=(GridRow&& other) noexcept;
+    GridRow(const GridRow&) = delete;
+    GridRow& operator=(const GridRow&) = delete;
+    ~GridRow();
+
+    // Cells past the stored ones read as empty.
+    int cellCount() const;
+    QString cell(int column) const;
+    int cellLength(int column) const;
+    // Rewrites only this row; columns past the stored ones are added as empty cells.
+    void setCell(int column, QStringView text);
+    // Drops the cells from `cells` on.
+    void truncate(int cells);
+
+    // Heap bytes held, malloc's own size word included.
+    std::size_t heapBytes() const;
+
+private:
+    void rebuild(int column, QStringView text);
+
+    unsigned char* block_ = nullptr;
+};
+
+} // namespace platform

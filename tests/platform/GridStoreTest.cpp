@@ -1,0 +1,323 @@
+#include "platform/GridStore.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using platform::GridStore;
+
+namespace {
+
+// The plain reference the compact store must agree with.
+struct ReferenceGrid {
+    int columns = 1;
+    std::vector<std::vector<QString>> rows;
+    std::vector<bool> selected;
+
+    QString cell(int r, int c) const {
+        if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0 || c >= columns) return {};
+        return c < static_cast<int>(rows[r].size()) ? rows[r][c] : QString();
+    }
+    void setCell(int r, int c, const QString& t) {
+        if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0 || c >= columns) return;
+        if (static_cast<int>(rows[r].size()) <= c) rows[r].resize(c + 1);
+        rows[r][c] = t;
+    }
+    void setColumns(int n) {
+        columns = std::max(0, n);
+        for (auto& row : rows)
+            if (static_cast<int>(row.size()) > columns) row.resize(columns);
+    }
+    void insert(int at, const QString& first) {
+        at = std::clamp(at, 0, static_cast<int>(rows.size()));
+        rows.insert(rows.begin() + at, std::vector<QString>{first});
+        selected.insert(selected.begin() + at, false);
+    }
+    void remove(int r) {
+        if (r < 0 || r >= static_cast<int>(rows.size())) return;
+        rows.erase(rows.begin() + r);
+        selected.erase(selected.begin() + r);
+    }
+};
+
+void expectSame(const GridStore& store, const ReferenceGrid& ref, const char* where) {
+    ASSERT_EQ(store.ListCount(), static_cast<int>(ref.rows.size())) << where;
+    ASSERT_EQ(store.ColumnCount(), ref.columns) << where;
+    std::int64_t selected = 0;
+    for (int r = 0; r < store.ListCount(); ++r) {
+        for (int c = 0; c < ref.columns + 1; ++c) {
+            ASSERT_EQ(store.Cell(r, c), ref.cell(r, c)) << where << " row " << r << " column " << c;
+            ASSERT_EQ(store.CellLength(r, c), ref.cell(r, c).size()) << where;
+        }
+        ASSERT_EQ(store.Selected(r), static_cast<bool>(ref.selected[r])) << where << " row " << r;
+        selected += ref.selected[r];
+    }
+    ASSERT_EQ(store.SelectedCount(), selected) << where;
+}
+
+const QString kLong = QString(70000, QLatin1Char('x'));  // past 16-bit offsets on its own
+const QString kTexts[] = {
+    QString(),
+    QStringLiteral("a"),
+    QStringLiteral("hello world"),
+    QStringLiteral("caf\u00e9 \u00ff"),               // Latin-1, not ASCII
+    QStringLiteral("\u03a9mega \u4e2d\u6587"),         // needs UTF-16
+    QString::fromUtf8("\xF0\x9F\x98\x80 pair"),        // a surrogate pair
+    QStringLiteral("line\nbreak\r\n"),
+    QString(300, QChar(0x263A)),
+    kLong,
+};
+
+} // namespace
+
+TEST(GridStore, CellsRoundTripInEveryForm) {
+    GridStore store;
+    store.SetColumnCount(4);
+    for (const QString& text : kTexts) {
+        // Alone in a row, beside narrow neighbours, and overwriting a wide neighbour.
+        const QString cells[] = {QStringLiteral("1"), text, QStringLiteral("tail")};
+        store.AddRow(std::span<const QString>(cells));
+        const int r = store.ListCount() - 1;
+        EXPECT_EQ(store.Cell(r, 1), text);
+        EXPECT_EQ(store.Cell(r, 2), QStringLiteral("tail"));
+        store.SetCell(r, 2, text);
+        store.SetCell(r, 0, QStringLiteral("\u4e2d"));
+        EXPECT_EQ(store.Cell(r, 1), text);
+        EXPECT_EQ(store.Cell(r, 2), text);
+        EXPECT_EQ(store.Cell(r, 0), QStringLiteral("\u4e2d"));
+        store.SetCell(r, 0, QStringLiteral("plain again"));
+        store.SetCell(r, 3, text);
+        EXPECT_EQ(store.Cell(r, 0), QStringLiteral("plain again"));
+        EXPECT_EQ(store.Cell(r, 3), text);
+    }
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80 pair");
+    EXPECT_TRUE(store.Cell(5, 1).at(0).isHighSurrogate());
+    EXPECT_EQ(store.Cell(5, 1).toUtf8(), pair.toUtf8());
+}
+
+TEST(GridStore, OutsideTheGridIsIgnored) {
+    GridStore store;
+    store.SetColumnCount(2);
+    store.AddRow(QStringLiteral("1"));
+    QSignalSpy cells(&store, &GridStore::cellsChanged);
+    struct Case { int row, column; } cases[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 2}, {0, 99}, {99, 99}};
+    for (auto c : cases) {
+        store.SetCell(c.row, c.column, QStringLiteral("x"));
+        EXPECT_EQ(store.Cell(c.row, c.column), QString()) << c.row << "," << c.column;
+        EXPECT_EQ(store.CellLength(c.row, c.column), 0);
+    }
+    store.SetSelected(-1, true);
+    store.SetSelected(1, true);
+    EXPECT_FALSE(store.Selected(1));
+    store.RemoveRow(-1);
+    store.RemoveRow(1);
+    EXPECT_EQ(store.ListCount(), 1);
+    EXPECT_EQ(store.Cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(store.Cell(0, 1), QString());
+    EXPECT_EQ(cells.count(), 0);
+    EXPECT_EQ(store.SelectedCount(), 0);
+}
+
+TEST(GridStore, OperationsKeepRowsAndSelection) {
+    struct Step {
+        const char* name;
+        std::function<void(GridStore&, ReferenceGrid&)> apply;
+    };
+    auto removeFlags = [](int n, auto pick) {
+        std::vector<bool> f(n);
+        for (int i = 0; i < n; ++i) f[i] = pick(i);
+        return f;
+    };
+    const std::vector<Step> steps = {
+        {"fill", [](GridStore& s, ReferenceGrid& r) {
+             s.SetColumnCount(4);
+             r.setColumns(4);
+             for (int i = 0; i < 10; ++i) {
+                 const QString cells[] = {QString::number(i + 1), kTexts[i % 9], QStringLiteral("c%1").arg(i)};
+                 s.AddRow(std::span<const QString>(cells));
+                 r.rows.push_back({cells[0], cells[1], cells[2]});
+                 r.selected.push_back(false);
+             }
+         }},
+        {"select odd rows", [](GridStore& s, ReferenceGrid& r) {
+             for (int i = 1; i < 10; i += 2) s.SetSelected(i, true), r.selected[i] = true;
+         }},
+        {"insert at top, middle, past the end, negative", [](GridStore& s, ReferenceGrid& r) {
+             for (int at : {0, 5, 99, -3}) s.InsertRow(at, QStringLiteral("NEW")), r.insert(at, QStringLiteral("NEW"));
+         }},
+        {"remove first, last and out of range", [](GridStore& s, ReferenceGrid& r) {
+             for (int at : {0, s.ListCount() - 1, s.ListCount(), -1}) s.RemoveRow(at), r.remove(at);
+         }},
+        {"compaction removes every third row", [&](GridStore& s, ReferenceGrid& r) {
+             const auto flags = removeFlags(s.ListCount(), [](int i) { return i % 3 == 0; });
+             s.RemoveRows(flags);
+             for (int i = static_cast<int>(flags.size()) - 1; i >= 0; --i)
+                 if (flags[i]) r.remove(i);
+         }},
+        {"short flag list keeps the rest", [&](GridStore& s, ReferenceGrid& r) {
+             s.RemoveRows({false, true});
+             r.remove(1);
+         }},
+        {"more columns show nothing new", [](GridStore& s, ReferenceGrid& r) { s.SetColumnCount(8), r.setColumns(8); }},
+        {"write past the stored cells", [](GridStore& s, ReferenceGrid& r) {
+             s.SetCell(2, 7, kTexts[4]), r.setCell(2, 7, kTexts[4]);
+             s.SetCell(3, 6, QString()), r.setCell(3, 6, QString());
+         }},
+        {"fewer columns drop cells", [](GridStore& s, ReferenceGrid& r) { s.SetColumnCount(2), r.setColumns(2); }},
+        {"dropped cells stay gone", [](GridStore& s, ReferenceGrid& r) { s.SetColumnCount(8), r.setColumns(8); }},
+        {"no columns at all", [](GridStore& s, ReferenceGrid& r) { s.SetColumnCount(0), r.setColumns(0); }},
+        {"columns again", [](GridStore& s, ReferenceGrid& r) { s.SetColumnCount(3), r.setColumns(3); }},
+        {"remove everything by flags", [&](GridStore& s, ReferenceGrid& r) {
+             s.RemoveRows(std::vector<bool>(s.ListCount(), true));
+             r.rows.clear();
+             r.selected.clear();
+         }},
+    };
+    GridStore store;
+    ReferenceGrid ref;
+    for (const Step& step : steps) {
+        step.apply(store, ref);
+        expectSame(store, ref, step.name);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(GridStore, RandomEditsMatchTheReference) {
+    // Cell rewrites cross every form change: narrow to wide text, 16- to 32-bit offsets, growing
+    // and shrinking in place, writes past the stored cells.
+    std::mt19937 rng(12345);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    GridStore store;
+    ReferenceGrid ref;
+    store.SetColumnCount(6);
+    ref.setColumns(6);
+    for (int i = 0; i < 40; ++i) {
+        const QString cells[] = {QString::number(i + 1), kTexts[pick(8)], kTexts[pick(8)]};
+        store.AddRow(std::span<const QString>(cells));
+        ref.rows.push_back({cells[0], cells[1], cells[2]});
+        ref.selected.push_back(false);
+    }
+    for (int step = 0; step < 3000; ++step) {
+        const int r = pick(store.ListCount());
+        const int c = pick(7);
+        const QString& text = kTexts[pick(9)];
+        switch (pick(10)) {
+        case 0: store.InsertRow(r, text), ref.insert(r, text); break;
+        case 1: store.RemoveRow(r), ref.remove(r); break;
+        case 2: {
+            const bool on = pick(2);
+            store.SetSelected(r, on);
+            ref.selected[r] = on;
+            break;
+        }
+        default: store.SetCell(r, c, text), ref.setCell(r, c, text);
+        }
+        if (store.ListCount() < 5) {
+            store.AddRow(QStringLiteral("refill"));
+            ref.rows.push_back({QStringLiteral("refill")});
+            ref.selected.push_back(false);
+        }
+        if (step % 500 == 0) {
+            expectSame(store, ref, "random edits");
+            if (HasFatalFailure()) return;
+        }
+    }
+    expectSame(store, ref, "random edits, end");
+}
+
+TEST(GridStore, SelectionAndCurrentRow) {
+    GridStore store;
+    for (int i = 0; i < 6; ++i) store.AddRow(QString::number(i));
+    EXPECT_EQ(store.ListIndex(), -1);
+    store.SetSelected(4, true);
+    store.SetSelected(2, true);
+    EXPECT_EQ(store.ListIndex(), 2);
+    EXPECT_EQ(store.SelectedCount(), 2);
+    store.SelectRange(5, 3);
+    EXPECT_EQ(store.SelectionFlags(), (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(store.SelectedCount(), 4);
+    store.SetListIndex(1);
+    EXPECT_EQ(store.SelectionFlags(), (std::vector<bool>{false, true, false, false, false, false}));
+    store.SelectAll();
+    EXPECT_EQ(store.SelectedCount(), 6);
+    store.SetListIndex(-1);
+    EXPECT_EQ(store.SelectedCount(), 0);
+    EXPECT_EQ(store.ListIndex(), -1);
+    store.SetSelected(3, true);
+    store.DeleteAllRows();
+    EXPECT_EQ(store.SelectedCount(), 0);
+    EXPECT_EQ(store.ListIndex(), -1);
+}
+
+TEST(GridStore, MoveSelectedRowsKeepsTheirOrder) {
+    struct Case {
+        std::vector<int> selected;
+        int before;
+        const char* expected;  // row texts after the move
+    } cases[] = {
+        {{1, 3}, 0, "130245"},
+        {{0, 2}, 6, "134502"},
+        {{0, 2}, 4, "130245"},
+        {{4}, 1, "041235"},
+        {{2, 3}, 3, "012345"},
+        {{}, 0, "012345"},
+    };
+    for (const Case& c : cases) {
+        GridStore store;
+        for (int i = 0; i < 6; ++i) store.AddRow(QString::number(i));
+        for (int r : c.selected) store.SetSelected(r, true);
+        store.MoveSelectedRows(c.before);
+        QString order;
+        for (int r = 0; r < store.ListCount(); ++r) order += store.Cell(r, 0);
+        EXPECT_EQ(order, QLatin1String(c.expected)) << c.before;
+        EXPECT_EQ(store.SelectedCount(), static_cast<std::int64_t>(c.selected.size()));
+        for (int r = 0; r < store.ListCount(); ++r)
+            EXPECT_EQ(store.Selected(r), std::count(c.selected.begin(), c.selected.end(), store.Cell(r, 0).toInt()) > 0);
+    }
+}
+
+TEST(GridStore, ChangesAreSignalledOncePerBatch) {
+    GridStore store;
+    store.SetColumnCount(3);
+    EXPECT_EQ(store.TakeChanges(), unsigned(GridStore::ColumnsChanged));
+    QSignalSpy rows(&store, &GridStore::rowsChanged);
+    QSignalSpy cells(&store, &GridStore::cellsChanged);
+    QSignalSpy selection(&store, &GridStore::selectionChanged);
+    for (int i = 0; i < 1000; ++i) store.AddRow(QString::number(i));
+    for (int i = 0; i < 1000; ++i) store.SetCell(i, 1, QStringLiteral("x"));
+    for (int i = 0; i < 1000; ++i) store.SetSelected(i, true);
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(cells.count(), 1);
+    EXPECT_EQ(selection.count(), 1);
+    EXPECT_EQ(store.TakeChanges(), unsigned(GridStore::RowsAppended | GridStore::CellsChanged | GridStore::SelectionChanged));
+    EXPECT_EQ(store.TakeChanges(), 0u);
+
+    store.InsertRow(0);
+    store.SetCell(0, 1, QStringLiteral("y"));
+    EXPECT_EQ(rows.count(), 2);
+    EXPECT_EQ(cells.count(), 2);
+    EXPECT_EQ(store.TakeChanges(), unsigned(GridStore::RowsRestructured | GridStore::CellsChanged));
+    // Nothing that changes nothing is announced.
+    store.SetSelected(5, true);
+    store.RemoveRows(std::vector<bool>(store.ListCount(), false));
+    store.SetColumnCount(3);
+    EXPECT_EQ(store.TakeChanges(), 0u);
+}
+
+TEST(GridStore, MemoryStaysCompact) {
+    GridStore store;
+    store.SetColumnCount(11);
+    std::vector<QString> cells(11, QStringLiteral("abcdefghij"));
+    for (int i = 0; i < 10000; ++i) {
+        cells[0] = QString::number(i + 1);
+        store.AddRow(std::span<const QString>(cells));
+    }
+    // About 105 characters of Latin-1 text a row; UTF-16 or an object per cell would need far more.
+    const double perRow = static_cast<double>(store.MemoryUsage()) / store.ListCount();
+    EXPECT_GT(perRow, 105);
+    EXPECT_LT(perRow, 180);
+    store.DeleteAllRows();
+    EXPECT_LT(store.MemoryUsage(), 1024u);
+}
