@@ -2,6 +2,7 @@
 #include "controls/sourcelist/SourceList.h"
 
 #include "app/StringUtils.h"
+#include "controls/sourcelist/SourceListRowRules.h"
 #include "controls/sourcelist/SourceListScroller.h"
 
 #include <QGuiApplication>
@@ -27,16 +28,12 @@ int SourceList::ListCount() const {
 }
 
 SourceListRow* SourceList::Item(int index) const {
-    return index >= 0 && index < ListCount() ? items[std::size_t(index)].get() : nullptr;
+    return rowAt(items, index);
 }
 
 SourceListItem* SourceList::AddItem(const QString& text, const QPixmap& icon, const QVariant& tag) {
-    auto item = std::make_unique<SourceListItem>();
+    auto item = SourceListRowRules::newItem(this, nullptr, StringUtils::TitleCase(text), icon, tag);
     SourceListItem* added = item.get();
-    added->setContainer(this);
-    added->setText(StringUtils::TitleCase(text));
-    added->setIcon(icon);
-    added->setRowTag(tag);
     items.push_back(std::move(item));
     Refresh(false);
     return added;
@@ -109,12 +106,7 @@ SourceListFolder* SourceList::InsertFolder(int index, std::unique_ptr<SourceList
 
 SourceListItem* SourceList::InsertItem(int index, const QString& text, const QPixmap& icon, const QVariant& tag) {
     if (index > ListCount() - 1) return AddItem(text, icon, tag);
-    auto item = std::make_unique<SourceListItem>();
-    item->setContainer(this);
-    item->setText(text);
-    item->setIcon(icon);
-    item->setRowTag(tag);
-    return insertAt(index, std::move(item));
+    return insertAt(index, SourceListRowRules::newItem(this, nullptr, text, icon, tag));
 }
 
 void SourceList::DeselectAll() {

@@ -66,13 +66,8 @@ SourceListFolder* SourceListFolder::AddFolder(std::unique_ptr<SourceListFolder> 
 }
 
 SourceListItem* SourceListFolder::AddItem(const QString& text, const QPixmap& icon, const QVariant& tag) {
-    auto item = std::make_unique<SourceListItem>();
+    auto item = newItem(mContainer, this, StringUtils::TitleCase(text), icon, tag);
     SourceListItem* added = item.get();
-    added->setContainer(mContainer);
-    added->setParent(this);
-    added->setText(StringUtils::TitleCase(text));
-    added->setIcon(icon);
-    added->setRowTag(tag);
     items.push_back(std::move(item));
     repaint(mContainer);
     return added;
@@ -83,5 +78,5 @@ int SourceListFolder::ListCount() const {
 }
 
 SourceListRow* SourceListFolder::Child(int index) const {
-    return index >= 0 && index < ListCount() ? items[std::size_t(index)].get() : nullptr;
+    return rowAt(items, index);
 }

@@ -44,4 +44,15 @@ void repaint(SourceList* list) {
     if (list) list->Refresh(false);
 }
 
+std::unique_ptr<SourceListItem> newItem(SourceList* list, SourceListRow* parent, const QString& text,
+                                        const QPixmap& icon, const QVariant& tag) {
+    auto item = std::make_unique<SourceListItem>();
+    item->setContainer(list);
+    if (parent) item->setParent(parent);
+    item->setText(text);
+    item->setIcon(icon);
+    item->setRowTag(tag);
+    return item;
+}
+
 } // namespace SourceListRowRules

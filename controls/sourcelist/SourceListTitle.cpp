@@ -1,6 +1,7 @@
 #include "controls/sourcelist/SourceListTitle.h"
 
 #include "controls/sourcelist/SourceList.h"
+#include "controls/sourcelist/SourceListRowRules.h"
 
 SourceListTitle::SourceListTitle(SourceList* list, const QString& text, bool expandable)
     : mContainer(list), mText(text), mExpandable(expandable) {
@@ -34,13 +35,8 @@ void SourceListTitle::setExpanded(bool expanded) {
 }
 
 SourceListItem* SourceListTitle::AddItem(const QString& text, const QPixmap& icon, const QVariant& tag) {
-    auto item = std::make_unique<SourceListItem>();
+    auto item = SourceListRowRules::newItem(mContainer, this, text, icon, tag);
     SourceListItem* added = item.get();
-    added->setContainer(mContainer);
-    added->setParent(this);
-    added->setText(text);
-    added->setIcon(icon);
-    added->setRowTag(tag);
     items.push_back(std::move(item));
     repaint();
     return added;
@@ -59,5 +55,5 @@ int SourceListTitle::ListCount() const {
 }
 
 SourceListRow* SourceListTitle::Child(int index) const {
-    return index >= 0 && index < ListCount() ? items[std::size_t(index)].get() : nullptr;
+    return rowAt(items, index);
 }
