@@ -130,3 +130,39 @@ TEST_F(Paint, UsesTheDefaultIconsWhenTheyAreSet) {
     list->setDefaultFolderIcon(QPixmap());  // a null picture counts as none
     EXPECT_EQ(at(shot(), 24 + 8, remove->rowTop + 2 + 8), 0xDADADAu);
 }
+
+TEST_F(Paint, CollapsingAFolderTakesItsRowsAway) {
+    remove->setExpanded(true);
+    leading->setSelected(true);
+    ASSERT_EQ(shot().pixel(5, leading->rowTop) & 0xFFFFFF, list->isActiveWindow() ? 0x2755A0u : 0x8A8A8Au);
+    remove->setExpanded(false);
+    const QImage img = shot();
+    EXPECT_EQ(leading->rowTop, -1);
+    EXPECT_EQ(replace->rowTop, 40);  // three rows up
+    EXPECT_EQ(list->Item(1)->rowTop, 140);
+    for (int y = 1; y < kHeight - 1; ++y) {
+        const QRgb p = img.pixel(5, y) & 0xFFFFFF;
+        EXPECT_TRUE(p == 0xE6EDF5 || p == 0xE8E8E8 || p == 0xA5A5A5) << y;
+    }
+    EXPECT_TRUE(leading->selected());  // still selected, just not shown
+}
+
+TEST(PaintEmpty, BackgroundAndBorderOnly) {
+    QWidget window;
+    SourceList list(&window);
+    list.setGeometry(0, 0, 100, 60);
+    list.setRowHeight(20);
+    auto* scroller = new SourceListScroller(&list);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage img = list.grab().toImage();
+    const QRgb background = list.isActiveWindow() ? 0xE6EDF5 : 0xE8E8E8;
+    for (int y = 1; y < 59; ++y)
+        for (int x = 1; x < 99; ++x) ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, background) << x << "," << y;
+    EXPECT_EQ(img.pixel(0, 30) & 0xFFFFFF, 0xA5A5A5u);
+    EXPECT_EQ(img.pixel(99, 59) & 0xFFFFFF, 0xA5A5A5u);
+    EXPECT_TRUE(scroller->isHidden());
+    EXPECT_EQ(scroller->value(), 0);
+    EXPECT_EQ(scroller->maximum(), 0);
+    EXPECT_EQ(list.contentHeight(), 0);
+}

@@ -10,6 +10,9 @@ TEST_F(Scroller, BoundAndPlacedAtTheRightEdge) {
     EXPECT_EQ(scroller->singleStep(), 1);
     EXPECT_EQ(scroller->pageStep(), 20);
     EXPECT_TRUE(scroller->hasTracking());
+    EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
+    list->ensureOpened();  // opened once: the rows are not added again
+    EXPECT_EQ(list->ListCount(), 5);
     list->resize(kWidth + 20, kHeight + 40);  // it follows the list like a locked control
     EXPECT_EQ(scroller->geometry(), QRect(kWidth + 4, 1, 16, kHeight + 38));
 }
