@@ -1,5 +1,5 @@
 #pragma once
-// The main window: grid, action list, status controls, and the host of every job.
+// The main window: grid, action list, toolbar, options, status controls, and the host of every job.
 #include "platform/ListBox.h"
 
 #include <QMainWindow>
@@ -7,12 +7,17 @@
 
 #include <array>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
-class QCheckBox;
+class QTimer;
 class SourceList;
 class ProgressWheel;
+class tbMain;
 
 class wMain : public QMainWindow {
     Q_OBJECT
@@ -25,18 +30,29 @@ public:
     explicit wMain(QWidget* parent = nullptr);
     ~wMain() override;
 
-    // Controls the jobs use.
+    // Controls, in the order they are created.
+    tbMain* tbMain1 = nullptr;
+    QGroupBox* grpData = nullptr;
     platform::ListBox* lstGrid = nullptr;
+    QComboBox* popupFONTNAME = nullptr;
+    QComboBox* popupFONTSIZE = nullptr;
     QLabel* lblInfo = nullptr;     // status line
-    QLabel* lblCount = nullptr;    // row count
-    QLabel* sttInfo = nullptr;     // scope text under the action list
-    QProgressBar* proB1 = nullptr;
-    ProgressWheel* pw1 = nullptr;
-    std::array<QRadioButton*, 2> rb1{};  // 0 all columns, 1 selected column
+    QGroupBox* grpOutput = nullptr;
     std::array<QRadioButton*, 5> rb2{};  // output format: XLS, TAB, CSV, CDL, TXT
     QCheckBox* chkSRO = nullptr;
-    QCheckBox* chkGridEdit = nullptr;
+    QLabel* lblCount = nullptr;    // row count
+    QLabel* sttInfo = nullptr;     // scope text under the action list
     SourceList* qList = nullptr;
+    platform::ListBox* lstTranspose = nullptr;  // hidden scratch grid of the transpose
+    ProgressWheel* pw1 = nullptr;
+    QCheckBox* chkLargeText = nullptr;
+    QCheckBox* chkGridEdit = nullptr;
+    std::array<QRadioButton*, 2> rb1{};  // 0 all columns, 1 selected column
+    QProgressBar* proB1 = nullptr;
+    QLabel* sttEncoding = nullptr; // the text encoding of import and export
+    QCheckBox* chkHoverbox = nullptr;
+    QTimer* timCheckUpdates = nullptr;
+    QLabel* canImage = nullptr;    // the logo
 
     // Scope and format properties.
     bool pAllColumns = false;
@@ -51,17 +67,82 @@ public:
     bool tryBeginJob();
     void endJob();
 
+    // The format the toolbar's Save passes on for an output choice: "XLS", "TAB", "CSV", "Custom",
+    // "Text"; empty for any other value.
+    static QString fSaveFormat(int output);
+
+    // Grid and view options (wMain_View.cpp).
+    bool lstGrid_HeaderPressed(int column);
+    bool lstGrid_CellClick(int row, int column);
+    // The pointer at `globalPos` is over (row, column); row -1: over no row.
+    void lstGrid_MouseMove(int row, int column, QPoint globalPos);
+    void lstGrid_MouseExit();
+    void popupFONTNAME_Open();
+    void popupFONTNAME_Change();
+    void popupFONTSIZE_Open();
+    void popupFONTSIZE_Change();
+    void chkLargeText_Action();
+    void rb1_Action(int index);
+    void rb2_Action(int index);
+    void sZoomIn();
+    void sZoomOut();
+    // The grid options of the action list: every column, the row numbers' included, gets the width
+    // `widthPerColumn` ("100", "*").
+    void sSetColumnWidths(const QString& widthPerColumn);
+
+    // Toolbar and menus (wMain_Menus.cpp).
+    void tbMain1_Action(QAction* item);
+    bool _HelpSendFeedback_Action();
+    bool _HelpVisitOurWebsite_Action();
+    bool _FileOpenCSV_Action();
+    bool _FileOpenTAB_Action();
+    bool _FileSaveCDL_Action();
+    bool _FileSaveCSV_Action();
+    bool _FileSaveTAB_Action();
+    bool _FileSaveXLS_Action();
+    bool _FileOpenText_Action();
+    bool _FileSaveText_Action();
+    bool _HelpTwittertessaline_Action();
+    bool _HelpProductWebsiteEnglish_Action();
+    bool _HelpTessalineBlog_Action();
+    bool _HelpTessalineWebsite_Action();
+    bool _UtilitiesFullScrteenToggle_Action();
+
+    void timCheckUpdates_Action();
+
     // --- Action list, dispatch and task dialogs (wMain_Dispatch.cpp, wMain_Dialogs.cpp) ---
-    // Builds the action list's titles, folders and items.
+    // Builds the action list's titles, folders and items; the encoding starts as the system's.
     void qList_Open();
-    // The action-list dispatcher: kind 1 single click, kind 2 double click.
+    // The action list's events: a folder double click toggles it; item events go to sListSelected.
+    void qList_FolderDoubleClicked(class SourceListFolder* folder);
+    void qList_ItemSelected(class SourceListItem* item);
+    void qList_ItemDoubleClicked(class SourceListItem* item);
+    // The action-list dispatcher: kind 2 double click, any other kind a selection.
     void sListSelected(const QString& itemText, int kind);
+    // Each opener closes the other dialogs it answers for, then shows or closes its own.
     void sOpenFindWindow();
-    void sOpenInsertWindow();
+    void sOpenInsertWindow(const QString& prompt);
     void sOpenInsertWindowForRemove();
     void sOpenColumnWindow();
+    // Closes the task dialogs that exist (the main window's close); the flags stay as they are.
+    void closeTaskDialogs();
     // --- end of dispatch block ---
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void _CreateControls0();
+    void connectControls();
+    void AddMenuHandlers();
+    void sSetupWindow();
+    void sGetWindowPosition();
+    void sCloseWindow();
+    void refreshToolbarEnabling();
+    // Two-colour rows follow the setting p2ColourGrid ("TRUE" in any letter case).
+    void sApplyTwoColourSetting();
+
+    const QString pWindowName = QStringLiteral("Main");
     bool busy_ = false;
 };

@@ -1,0 +1,141 @@
+// The toolbar's and the menu bar's commands of the main window.
+#include "mainwindow/wMain.h"
+
+#include "app/Links.h"
+#include "app/Vellumax.h"
+#include "app/mMenu.h"
+#include "mainwindow/ActionTable.h"
+#include "mainwindow/tbMain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+const QString kFullScreenItem = QStringLiteral("UtilitiesFullScrteenToggle");
+
+void showUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+bool same(const QString& name, const char* expected) {
+    return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+bool run(const char* starter, wMain& w) {
+    ActionTable::runStarter(QLatin1String(starter), w);
+    return true;
+}
+
+// Items whose windows or jobs the program does not have are left without a handler, so they stay
+// disabled; a starter-backed item is enabled while its job is registered.
+struct MenuHandler {
+    const char* item;
+    bool (wMain::*handler)();
+    const char* starter;
+};
+
+const MenuHandler kMenuHandlers[] = {
+    {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action, nullptr},
+    {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action, nullptr},
+    {"FileOpenCSV", &wMain::_FileOpenCSV_Action, "OpenCSV"},
+    {"FileOpenTAB", &wMain::_FileOpenTAB_Action, "OpenTAB"},
+    {"FileSaveCDL", &wMain::_FileSaveCDL_Action, "SaveCDL"},
+    {"FileSaveCSV", &wMain::_FileSaveCSV_Action, "SaveCSV"},
+    {"FileSaveTAB", &wMain::_FileSaveTAB_Action, "SaveTAB"},
+    {"FileSaveXLS", &wMain::_FileSaveXLS_Action, "SaveXLS"},
+    {"FileOpenText", &wMain::_FileOpenText_Action, "OpenText"},
+    {"FileSaveText", &wMain::_FileSaveText_Action, "SaveText"},
+    {"HelpTwittertessaline", &wMain::_HelpTwittertessaline_Action, nullptr},
+    {"HelpProductWebsiteEnglish", &wMain::_HelpProductWebsiteEnglish_Action, nullptr},
+    {"HelpTessalineBlog", &wMain::_HelpTessalineBlog_Action, nullptr},
+    {"HelpTessalineWebsite", &wMain::_HelpTessalineWebsite_Action, nullptr},
+    {"UtilitiesFullScrteenToggle", &wMain::_UtilitiesFullScrteenToggle_Action, nullptr},
+};
+
+} // namespace
+
+void wMain::AddMenuHandlers() {
+    mMenu& bar = mMenu::Instance();
+    for (const MenuHandler& h : kMenuHandlers) {
+        mMenu::Handler canAct;
+        if (h.starter) canAct = [starter = QLatin1String(h.starter)] { return ActionTable::hasStarter(starter); };
+        bar.AddMenuHandler(this, QLatin1String(h.item), [this, f = h.handler] { return (this->*f)(); },
+                           std::move(canAct));
+    }
+    // Its shortcut must work also while full screen hides the menu bar.
+    addAction(bar.item(kFullScreenItem));
+}
+
+void wMain::refreshToolbarEnabling() {
+    tbMain1->tooOpenTAB->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenTAB")));
+    tbMain1->tooOpenCSV->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenCSV")));
+    tbMain1->tooOpenText->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenText")));
+    tbMain1->tooSave->setEnabled(ActionTable::hasStarter(QStringLiteral("SaveChoice")));
+    tbMain1->tooPrefs->setEnabled(false);
+    tbMain1->tooHelp->setEnabled(false);
+}
+
+void wMain::tbMain1_Action(QAction* item) {
+    const QString name = item->objectName();
+    if (same(name, "tooOpenTAB")) {
+        run("OpenTAB", *this);
+    } else if (same(name, "tooOpenCSV")) {
+        run("OpenCSV", *this);
+    } else if (same(name, "tooOpenText")) {
+        run("OpenText", *this);
+    } else if (same(name, "tooSupport")) {
+        mCodebaseStd::sEmailSupport();
+    } else if (same(name, "tooZoom")) {
+        const QString zoom = AppOrThrow().GETpZoomStatus();
+        if (same(zoom, "Out")) sZoomIn();
+        else if (same(zoom, "In")) sZoomOut();
+    } else if (same(name, "tooSave")) {
+        if (!fSaveFormat(pOutput).isEmpty()) run("SaveChoice", *this);
+    }
+}
+
+bool wMain::_HelpSendFeedback_Action() {
+    mCodebaseStd::sSendFeedback();
+    return true;
+}
+
+bool wMain::_HelpVisitOurWebsite_Action() {
+    showUrl(AppOrThrow().GETpProductWebsiteLocalised());
+    return true;
+}
+
+bool wMain::_HelpProductWebsiteEnglish_Action() {
+    showUrl(AppOrThrow().GETpProductWebsiteEnglish());
+    return true;
+}
+
+bool wMain::_HelpTwittertessaline_Action() {
+    showUrl(QStringLiteral("https://twitter.com/tessaline"));
+    return true;
+}
+
+bool wMain::_HelpTessalineBlog_Action() {
+    showUrl(QStringLiteral("https://blog.tessaline.invalid/"));
+    return true;
+}
+
+bool wMain::_HelpTessalineWebsite_Action() {
+    showUrl(QStringLiteral("https://www.tessaline.invalid/"));
+    return true;
+}
+
+bool wMain::_FileOpenCSV_Action() { return run("OpenCSV", *this); }
+bool wMain::_FileOpenTAB_Action() { return run("OpenTAB", *this); }
+bool wMain::_FileOpenText_Action() { return run("OpenText", *this); }
+bool wMain::_FileSaveCDL_Action() { return run("SaveCDL", *this); }
+bool wMain::_FileSaveCSV_Action() { return run("SaveCSV", *this); }
+bool wMain::_FileSaveTAB_Action() { return run("SaveTAB", *this); }
+bool wMain::_FileSaveXLS_Action() { return run("SaveXLS", *this); }
+bool wMain::_FileSaveText_Action() { return run("SaveText", *this); }
+
+bool wMain::_UtilitiesFullScrteenToggle_Action() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+    menuBar()->setVisible(!isFullScreen());
+    return true;
+}
