@@ -198,41 +198,50 @@ int GridRow::cellLength(int column) const {
 void GridRow::setCell(int column, QStringView text) {
     if (column < 0) return;
     Layout l = Layout::of(block_);
-    if (static_cast<std::uint32_t>(column) >= l.cells) {
-        if (!text.isEmpty()) rebuild(column, text);
-        return;
-    }
-    if (!l.wideText && !fitsLatin1(text)) {
+    const auto col = static_cast<std::uint32_t>(column);
+    if (col >= l.cells && text.isEmpty()) return;  // already reads empty
+    if (!block_ || (!l.wideText && !fitsLatin1(text))) {
         rebuild(column, text);
         return;
     }
-    const std::uint32_t start = l.end(column - 1);
-    const std::uint32_t oldEnd = l.end(column);
+    // Writes past the last stored cell (an import filling a row field by field) append cells.
+    const std::uint32_t added = col >= l.cells ? col + 1 - l.cells : 0;
+    const std::size_t total = l.totalUnits();
+    const std::uint32_t start = added ? static_cast<std::uint32_t>(total) : l.end(column - 1);
+    const std::uint32_t oldEnd = added ? static_cast<std::uint32_t>(total) : l.end(column);
     const std::size_t oldLen = oldEnd - start;
     const auto newLen = static_cast<std::size_t>(text.size());
-    const std::size_t total = l.totalUnits();
     const std::size_t newTotal = total - oldLen + newLen;
-    if (newTotal > 0xffffffffu) throw std::bad_alloc();
+    if (newTotal > 0xffffffffu || l.cells + added > kCountMask) throw std::bad_alloc();
     if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) {
         rebuild(column, text);
         return;
     }
-    if (newLen != oldLen) {
+    if (newLen != oldLen || added) {
         // Same form: move the cells after this one. A growing row gets some room to spare, so a
         // task lengthening every cell of a row does not reallocate it for each one.
         const std::size_t unit = l.unit();
-        const std::size_t tailBytes = (total - oldEnd) * unit;
-        const std::size_t newBytes = l.bytes() - oldLen * unit + newLen * unit;
+        const std::size_t offsetBytes = l.wideOffsets ? 4 : 2;
+        const std::size_t newBytes = l.bytes() + added * offsetBytes - oldLen * unit + newLen * unit;
         const std::size_t room = malloc_usable_size(block_);
-        if (newLen > oldLen && newBytes > room) {
+        if (newBytes > room) {
             void* p = std::realloc(block_, newBytes + newBytes / 4);
             if (!p) throw std::bad_alloc();
             block_ = static_cast<unsigned char*>(p);
             l = Layout::of(block_);
         }
-        std::memmove(l.text + (start + newLen) * unit, l.text + oldEnd * unit, tailBytes);
-        l.shiftEnds(static_cast<std::uint32_t>(column),
-                    static_cast<std::int64_t>(newLen) - static_cast<std::int64_t>(oldLen));
+        if (added) {
+            // The text moves up to make room for the new cells' ends; they start empty.
+            std::memmove(l.text + added * offsetBytes, l.text, total * unit);
+            const std::uint32_t header = (l.cells + added) | (l.wideText ? kWideText : 0) |
+                                         (l.wideOffsets ? kWideOffsets : 0);
+            std::memcpy(block_, &header, sizeof header);
+            const std::uint32_t oldCells = l.cells;
+            l = Layout::of(block_);
+            for (std::uint32_t i = oldCells; i < l.cells; ++i) l.setEnd(static_cast<int>(i), oldEnd);
+        }
+        std::memmove(l.text + (start + newLen) * unit, l.text + oldEnd * unit, (total - oldEnd) * unit);
+        l.shiftEnds(col, static_cast<std::int64_t>(newLen) - static_cast<std::int64_t>(oldLen));
         if (newLen < oldLen && room > 2 * newBytes + 64) {
             // Give back what a much shorter row no longer needs.
             if (void* p = std::realloc(block_, newBytes)) block_ = static_cast<unsigned char*>(p);

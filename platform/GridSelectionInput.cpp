@@ -5,8 +5,8 @@
 namespace platform {
 
 void GridSelectionInput::press(int row, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = multiple_ && (modifiers & Qt::ControlModifier);
+    const bool shift = multiple_ && (modifiers & Qt::ShiftModifier);
     if (row < 0 || row >= store_.ListCount()) {
         if (!ctrl && !shift) store_.ClearSelection();
         return;
@@ -27,6 +27,7 @@ void GridSelectionInput::moveTo(int row, Qt::KeyboardModifiers modifiers) {
     const int count = store_.ListCount();
     if (count == 0) return;
     row = std::clamp(row, 0, count - 1);
+    if (!multiple_) modifiers = Qt::NoModifier;
     if (modifiers & Qt::ShiftModifier) {
         if (anchor_ < 0) anchor_ = current_ < 0 ? row : current_;
         selectFromAnchor(row, false);
@@ -37,7 +38,9 @@ void GridSelectionInput::moveTo(int row, Qt::KeyboardModifiers modifiers) {
     current_ = row;
 }
 
-void GridSelectionInput::selectAll() { store_.SelectAll(); }
+void GridSelectionInput::selectAll() {
+    if (multiple_) store_.SelectAll();
+}
 
 void GridSelectionInput::clamp() {
     const int last = store_.ListCount() - 1;

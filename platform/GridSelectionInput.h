@@ -1,6 +1,6 @@
 #pragma once
-// How clicks and keys choose rows in a multiple-selection grid, written straight into the
-// store's selection flags: a click selects one row, Shift extends from the anchor, Ctrl toggles.
+// How clicks and keys choose rows, written straight into the store's selection flags: a click
+// selects one row; with several rows allowed, Shift extends from the anchor and Ctrl toggles.
 #include "platform/GridStore.h"
 
 #include <Qt>
@@ -10,6 +10,10 @@ namespace platform {
 class GridSelectionInput {
 public:
     explicit GridSelectionInput(GridStore& store) : store_(store) {}
+
+    // One row at a time, or several (the default).
+    void setMultiple(bool on) { multiple_ = on; }
+    bool multiple() const { return multiple_; }
 
     // The row keyboard moves start from, and the fixed end of Shift ranges (-1: none).
     int current() const { return current_; }
@@ -30,6 +34,7 @@ private:
     GridStore& store_;
     int current_ = -1;
     int anchor_ = -1;
+    bool multiple_ = true;
 };
 
 } // namespace platform

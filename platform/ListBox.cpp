@@ -34,6 +34,7 @@ ListBox::ListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);  // Tab leaves the grid, as from any list box
     setSortingEnabled(false);
     setShowGrid(false);
     setWordWrap(false);
@@ -182,12 +183,23 @@ int ListBox::TextSize() const { return std::max(0, font().pixelSize()); }
 
 void ListBox::SetDefaultRowHeight(int pixels) {
     rowHeight_ = pixels > 0 ? pixels : -1;
+    fontRowHeight_ = -1;
     updateRowHeight();
 }
 
+int ListBox::DefaultRowHeight() const {
+    const int shown = verticalHeader()->defaultSectionSize();
+    return rowHeight_ < 0 && shown != fontRowHeight_ ? shown : rowHeight_;
+}
+
 void ListBox::updateRowHeight() {
-    const int height = rowHeight_ > 0 ? rowHeight_ : fontMetrics().height() + kRowPaddingPixels;
-    if (verticalHeader()->defaultSectionSize() != height) verticalHeader()->setDefaultSectionSize(height);
+    QHeaderView* rows = verticalHeader();
+    // A height set on the header directly is a fixed height too: a new font must not undo it.
+    if (rowHeight_ < 0 && fontRowHeight_ >= 0 && rows->defaultSectionSize() != fontRowHeight_)
+        rowHeight_ = rows->defaultSectionSize();
+    int height = rowHeight_;
+    if (height < 0) height = fontRowHeight_ = fontMetrics().height() + kRowPaddingPixels;
+    if (rows->defaultSectionSize() != height) rows->setDefaultSectionSize(height);
 }
 
 void ListBox::changeEvent(QEvent* event) {
@@ -229,7 +241,8 @@ bool ListBox::Editable() const { return editable_; }
 void ListBox::EditCell(int row, int column) {
     const QModelIndex index = model_->index(row, column);
     if (!editable_ || !index.isValid()) return;
-    setCurrentIndex(index);
+    // Current, so the editor's Tab moves on from here; never selected on Qt's side.
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     edit(index);
 }
 

@@ -2,7 +2,8 @@
 // The multi-column list box: a table view over a GridStore, with the list-box operations the
 // main window and its jobs call (Cell, Selected, AddRow, ...), forwarded to the store.
 // Store changes reach the view in batches: at most one model update per refresh interval.
-// Selection lives in the store; the view's own selection model is unused.
+// Selection lives in the store; the view's own selection model is unused (leave Qt's selection
+// mode alone and choose single or multiple rows with SetSelectionType).
 #include "platform/GridDelegate.h"
 #include "platform/GridSelectionInput.h"
 #include "platform/GridStore.h"
@@ -80,12 +81,17 @@ public:
     QString TextFont() const;
     void SetTextSize(int pixels);
     int TextSize() const;
-    // Row height in pixels; -1 follows the font.
+    // Row height in pixels; -1 follows the font. A height set straight on the vertical header
+    // is kept as well.
     void SetDefaultRowHeight(int pixels);
-    int DefaultRowHeight() const { return rowHeight_; }
+    int DefaultRowHeight() const;
 
     // Applies pending store changes to the view now instead of at the next refresh.
     void UpdateNow();
+
+    // 0: one row at a time; 1: several rows (the default), with Shift, Ctrl and Ctrl+A.
+    void SetSelectionType(int type) { input_.setMultiple(type == 1); }
+    int SelectionType() const { return input_.multiple() ? 1 : 0; }
 
     // Rows can be dragged to a new place (on by default).
     void SetDragReorder(bool on) { dragReorder_ = on; }
@@ -136,6 +142,7 @@ private:
     bool applyingWidths_ = false;
     bool editable_ = false;
     int rowHeight_ = -1;
+    int fontRowHeight_ = -1;  // the height last taken from the font
     int pendingScroll_ = -1;
 
     // Mouse press and row dragging.

@@ -195,10 +195,18 @@ TEST(GridStore, RandomEditsMatchTheReference) {
     ref.setColumns(6);
     for (int i = 0; i < 40; ++i) {
         const QString cells[] = {QString::number(i + 1), kTexts[pick(8)], kTexts[pick(8)]};
-        store.AddRow(std::span<const QString>(cells));
+        if (i % 2) {
+            store.AddRow(std::span<const QString>(cells));
+        } else {
+            // As an import may fill a row: the number first, then field by field.
+            store.AddRow(cells[0]);
+            store.SetCell(i, 1, cells[1]);
+            store.SetCell(i, 2, cells[2]);
+        }
         ref.rows.push_back({cells[0], cells[1], cells[2]});
         ref.selected.push_back(false);
     }
+    expectSame(store, ref, "filled");
     for (int step = 0; step < 3000; ++step) {
         const int r = pick(store.ListCount());
         const int c = pick(7);

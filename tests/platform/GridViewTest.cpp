@@ -346,3 +346,37 @@ TEST_F(GridView, DraggingMovesTheSelectedRows) {
     for (int r = 0; r < box.ListCount(); ++r) same += box.Cell(r, 0);
     EXPECT_EQ(same, order);
 }
+
+TEST_F(GridView, SingleSelectionTakesOneRowAtATime) {
+    box.SetSelectionType(0);
+    click(2);
+    click(5, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(), std::set<int>{5});
+    click(6, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(), std::set<int>{6});
+    QTest::keyClick(&box, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(), std::set<int>{7});
+    QTest::keySequence(&box, QKeySequence::SelectAll);
+    EXPECT_EQ(selectedRows(), std::set<int>{7});
+}
+
+TEST_F(GridView, RowHeightFollowsTheFontOnlyWhenNotFixed) {
+    QHeaderView* rows = box.verticalHeader();
+    EXPECT_EQ(rows->defaultSectionSize(), 20);
+    box.SetTextSize(40);
+    EXPECT_EQ(box.TextSize(), 40);
+    EXPECT_EQ(rows->defaultSectionSize(), 20);  // fixed by SetDefaultRowHeight
+
+    box.SetDefaultRowHeight(-1);
+    EXPECT_GT(rows->defaultSectionSize(), 40);
+    box.SetTextSize(10);
+    EXPECT_LT(rows->defaultSectionSize(), 30);
+
+    // A height put straight on the header survives a later font change.
+    rows->setDefaultSectionSize(24);
+    box.SetTextFont(QStringLiteral("Serif"));
+    box.SetTextSize(30);
+    EXPECT_EQ(rows->defaultSectionSize(), 24);
+    EXPECT_EQ(box.DefaultRowHeight(), 24);
+    EXPECT_EQ(box.rowHeight(0), 24);
+}
