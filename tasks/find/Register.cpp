@@ -1,5 +1,97 @@
 #include "tasks/find/Register.h"
 
+#include "app/StringUtils.h"
+#include "mainwindow/ActionTable.h"
+#include "mainwindow/ColumnList.h"
+#include "mainwindow/wMain.h"
+#include "tasks/find/Duplicates.h"
+#include "tasks/find/FindOps.h"
+#include "tasks/frame/GridTask.h"
+
 namespace tasks::find {
-void registerJobs() {}
+
+namespace {
+
+using ActionTable::Dialog;
+using ActionTable::DialogInput;
+
+const QString kScopeSuffix = QStringLiteral(" ...:  Selected Rows / Column");
+
+// The find dialog's select tasks: every row, a hit selects the row.
+struct SelectTask {
+    int number;
+    const char* what;
+    bool (*test)(const QString& cell, const QString& find);
+};
+
+const SelectTask kSelect[] = {
+    {2, "Finding Text (Contains)", containsText},
+    {4, "Finding Text (Beginning of Column)", beginsWithText},
+    {5, "Finding Text (Only)", isText},
+};
+
+GridTask selectTask(const SelectTask& t, const QString& find) {
+    GridTask task;
+    task.startText = QLatin1String(t.what) + kScopeSuffix;
+    task.rows = RowRule::All;
+    task.operation.match = [test = t.test, find](const QString& cell) { return test(cell, find); };
+    task.completion = [](const Counts& c) {
+        return QStringLiteral("Action Complete: ") + QString::number(c.cells) + QStringLiteral(" Found ... ") +
+               QString::number(c.rowsSelected) + QStringLiteral(" Lines Selected ... ");
+    };
+    return task;
+}
+
+GridTask findEmptyTask() {
+    GridTask task;
+    task.startText = QStringLiteral("Finding Empty Strings ...");
+    task.rows = RowRule::All;
+    task.operation.match = [](const QString& cell) { return cell.isEmpty(); };
+    task.completion = rowsCompletion(rowsProcessedTail());
+    return task;
+}
+
+GridTask countTask(const QString& find) {
+    GridTask task;
+    task.startText = QStringLiteral("Searching / Counting ...");
+    task.operation.tally = [find](const QString& cell) { return StringUtils::Count(cell, find); };
+    task.completion = [find](const Counts& c) {
+        return QStringLiteral("Action Complete ... ") + QString::number(c.total) + QStringLiteral(" Occurrences of: ") +
+               find + QStringLiteral(" Found ...");
+    };
+    return task;
+}
+
+GridTask replaceTask(const QString& find, const QString& replacement) {
+    return rewriteTask(QStringLiteral("Replacing Text") + kScopeSuffix,
+                       [find, replacement](const QString& cell) { return replaceText(cell, find, replacement); });
+}
+
+} // namespace
+
+void registerJobs() {
+    ActionTable::addDialogTask(Dialog::Find, 1, [](wMain& w, const DialogInput& in) {
+        startGridTask(w, replaceTask(in.text, in.replacement), in.origin);
+    });
+    ActionTable::addDialogTask(Dialog::Find, 3, [](wMain& w, const DialogInput& in) {
+        startGridTask(w, countTask(in.text), in.origin);
+    });
+    for (const SelectTask& t : kSelect) {
+        ActionTable::addDialogTask(Dialog::Find, t.number, [t](wMain& w, const DialogInput& in) {
+            startGridTask(w, selectTask(t, in.text), in.origin);
+        });
+    }
+    ActionTable::addTask(QStringLiteral("Reverse Text"), [](wMain& w) {
+        startGridTask(w, rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, StringUtils::Reverse));
+    });
+    ActionTable::addTask(QStringLiteral("Find Empty Strings"), [](wMain& w) { startGridTask(w, findEmptyTask()); });
+    ActionTable::addTask(QStringLiteral("Show Duplicate Rows"),
+                         [](wMain& w) { startDuplicates(w, dataColumns(w)); });
+    ActionTable::addDialogTask(Dialog::Columns, 1, [](wMain& w, const DialogInput& in) {
+        // The dialog has refused a list that names no data column.
+        std::vector<int> columns = ColumnList::parse(in.text, w.lstGrid->ColumnCount());
+        if (!columns.empty()) startDuplicates(w, std::move(columns), in.origin);
+    });
+}
+
 } // namespace tasks::find

@@ -1,0 +1,45 @@
+#pragma once
+// Duplicate rows in one pass: rows are offered top-down, and a row whose key cells equal, one by
+// one, those of a row offered earlier is a duplicate. Rows are told apart by position only.
+#include "platform/GridStore.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class wMain;
+
+namespace tasks::find {
+
+class DuplicateIndex {
+public:
+    DuplicateIndex(const platform::GridStore& grid, std::vector<int> keyColumns);
+
+    // True when an earlier offered row has the same key; otherwise the row is kept as a reference.
+    bool offer(int row);
+
+private:
+    struct Slot {
+        std::uint32_t check = 0;  // high half of the key's hash
+        std::int32_t row = -1;    // -1: free
+    };
+
+    bool sameKeyAs(int reference) const;
+    void insert(std::uint64_t hash, int row);
+    void grow();
+
+    const platform::GridStore& grid_;
+    std::vector<int> columns_;
+    std::vector<QString> key_;  // the key cells of the row being offered
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
+// "Show Duplicate Rows" over the given key columns (taken now). The dialog that asked, if any, is
+// closed at the end. False when another job runs.
+bool startDuplicates(wMain& w, std::vector<int> keyColumns, QPointer<QWidget> origin = {});
+
+} // namespace tasks::find

@@ -1,0 +1,59 @@
+#pragma once
+// A grid task as a description: its start text, the rows and cells it visits, what it does to one
+// cell and how its completion text reads. The frame runs every such task the same way.
+#include "tasks/frame/JobStart.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class wMain;
+
+namespace tasks {
+
+enum class RowRule {
+    Selected,  // the rows selected when the task starts
+    All,       // every row
+};
+
+// What one cell operation does; exactly one is set.
+struct CellOperation {
+    // The cell's new text; the cell is written when it differs.
+    std::function<QString(const QString&)> transform;
+    // True selects the row and counts the cell as found.
+    std::function<bool(const QString&)> match;
+    // Added to the run's total.
+    std::function<qint64(const QString&)> tally;
+};
+
+struct Counts {
+    qint64 rows = 0;          // rows visited
+    qint64 cells = 0;         // cells that matched
+    qint64 rowsSelected = 0;  // rows with at least one matching cell
+    qint64 total = 0;         // sum of the tallies
+};
+
+struct GridTask {
+    QString startText;
+    RowRule rows = RowRule::Selected;
+    ColumnRule columns = ColumnRule::Scope;
+    CellOperation operation;
+    // The completion text before the elapsed seconds.
+    std::function<QString(const Counts&)> completion;
+};
+
+// "Action Complete: " + rows visited + tail.
+std::function<QString(const Counts&)> rowsCompletion(const QString& tail);
+// " Rows Processed ...", the tail of most tasks.
+QString rowsProcessedTail();
+
+// The common shape: selected rows, the scope's columns, each cell rewritten by `transform`,
+// completion "Action Complete: " + rows + " Rows Processed ...".
+GridTask rewriteTask(const QString& startText, std::function<QString(const QString&)> transform);
+
+// Starts the task unless a job runs or no column is chosen for it; the inputs (selection, scope,
+// column) are taken now. True when the job began.
+bool startGridTask(wMain& w, GridTask task, QPointer<QWidget> origin = {});
+
+} // namespace tasks

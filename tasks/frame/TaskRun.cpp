@@ -1,0 +1,59 @@
+#include "tasks/frame/TaskRun.h"
+
+#include "app/mCodebaseStd.h"
+#include "mainwindow/ProgressWheel.h"
+#include "mainwindow/wMain.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace tasks {
+
+namespace {
+StatusObserver& observerSlot() {
+    static StatusObserver observer;
+    return observer;
+}
+} // namespace
+
+void setStatusObserver(StatusObserver observer) { observerSlot() = std::move(observer); }
+
+QString progressText(int row, int rowCount) {
+    return QStringLiteral("Processing Row: ") + QString::number(row) + QStringLiteral(" / ") +
+           QString::number(rowCount);
+}
+
+TaskRun::TaskRun(wMain& w, const QString& startText) : w_(w), throttle_(w) {
+    w_.pw1->setVisible(true);
+    w_.proB1->setMaximum(w_.lstGrid->ListCount());
+    w_.proB1->setValue(0);
+    write(startText);
+    w_.proB1->setVisible(true);
+    mCodebaseStd::sDrawNoteIconDock();
+    t0_ = mCodebaseStd::fStartTimerValue();
+}
+
+void TaskRun::progress(int row) {
+    lastRow_ = row;
+    if (throttle_.due()) progressNow(row);
+}
+
+void TaskRun::progressNow(int row) {
+    lastRow_ = lastWritten_ = row;
+    const QString text = progressText(row + 1, w_.lstGrid->ListCount());
+    throttle_.progress(row + 1, text);
+    if (const StatusObserver& observer = observerSlot()) observer(text, row + 1);
+}
+
+void TaskRun::finish(const QString& completion) {
+    if (lastRow_ >= 0 && lastWritten_ != lastRow_) progressNow(lastRow_);
+    w_.lstGrid->setFocus();
+    write(completion + QStringLiteral("  [") + elapsedSecondsText(t0_) + QStringLiteral("s]"));
+}
+
+void TaskRun::write(const QString& text) {
+    w_.lblInfo->setText(text);
+    if (const StatusObserver& observer = observerSlot()) observer(text, w_.proB1->value());
+}
+
+} // namespace tasks

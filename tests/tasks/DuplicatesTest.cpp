@@ -1,0 +1,165 @@
+#include "TaskFixture.h"
+
+#include "mainwindow/wColumns.h"
+#include "tasks/find/Duplicates.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <random>
+
+namespace {
+
+// The plain reference: a row is a duplicate when an earlier row has equal key cells, one by one.
+std::vector<int> allPairsDuplicates(const Rows& rows, const std::vector<int>& keyColumns) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            bool same = true;
+            for (int c : keyColumns) same = same && rows[i][c - 1] == rows[j][c - 1];
+            if (same) {
+                out.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QString dupesCompletion(std::size_t rows, std::size_t found) {
+    return QStringLiteral("Action Complete: %1 Rows Processed ...  Duplicates Found: %2").arg(rows).arg(found);
+}
+
+} // namespace
+
+class Duplicates : public TaskFixture {
+protected:
+    void runAll() { run(QStringLiteral("Show Duplicate Rows")); }
+    void runSpecific(const QString& columns) {
+        w->sListSelected(QStringLiteral("Show Duplicate Rows - Specific Columns"), 2);
+        wColumns* dialog = wColumns::Existing();
+        ASSERT_NE(dialog, nullptr);
+        dialog->edtFind->setPlainText(columns);
+        dialog->pbProceed_Action();
+        ASSERT_TRUE(platform::waitForThreads(60000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(Duplicates, SmallFixturesOverAllColumns) {
+    struct Case {
+        const char* name;
+        Rows grid;
+        std::vector<int> selected;
+    };
+    const Case cases[] = {
+        {"three equal rows", {{"a", "b"}, {"a", "b"}, {"a", "b"}}, {1, 2}},
+        {"two pairs", {{"a", "b"}, {"c", "d"}, {"a", "b"}, {"c", "d"}}, {2, 3}},
+        {"top-most of each group stays", {{"x"}, {"y"}, {"y"}, {"x"}, {"z"}}, {2, 3}},
+        {"cells are not joined", {{"ab", "c"}, {"a", "bc"}, {"abc", ""}}, {}},
+        {"empty rows are equal", {{"", ""}, {"a", ""}, {"", ""}}, {2}},
+        {"letter case counts", {{"a"}, {"A"}}, {}},
+        {"empty grid", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setGrid(c.grid);
+        selectAll();  // the double click clears it
+        oneColumn(0);
+        status.clear();
+        runAll();
+        EXPECT_EQ(selectedRows(), c.selected);
+        EXPECT_EQ(w->pDupesFound, static_cast<int>(c.selected.size()));
+        EXPECT_EQ(status.front().text, QStringLiteral("Finding Duplicates ..."));
+        EXPECT_EQ(completion(), dupesCompletion(c.grid.size(), c.selected.size()));
+        for (std::size_t r = 0; r < c.grid.size(); ++r) EXPECT_EQ(w->lstGrid->Cell(r, 0), QString::number(r + 1));
+        EXPECT_EQ(data(), c.grid);
+        EXPECT_TRUE(w->pAllColumns);
+        EXPECT_TRUE(w->rb1[0]->isChecked());
+        expectIdle();
+    }
+}
+
+TEST_F(Duplicates, RowsAreToldApartByPositionAndRowNumbersAreNeverTouched) {
+    setGrid({{"", ""}, {"", ""}, {"", ""}});
+    w->lstGrid->SetCell(0, 0, QStringLiteral("NEW"));
+    w->lstGrid->SetCell(1, 0, QStringLiteral("NEW"));
+    w->lstGrid->SetCell(2, 0, QStringLiteral("D3"));
+    runAll();
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(rowNumbers(), (std::vector<QString>{"NEW", "NEW", "D3"}));
+    EXPECT_EQ(completion(), dupesCompletion(3, 2));
+}
+
+TEST_F(Duplicates, SpecificColumnsAreExactlyTheNumbersTyped) {
+    struct Case {
+        const char* typed;
+        Rows grid;
+        std::vector<int> selected;
+    };
+    const Rows twelve = {
+        {"a", "1", "x", "", "", "", "", "", "", "", "p"},
+        {"b", "1", "y", "", "", "", "", "", "", "", "p"},
+        {"a", "2", "x", "", "", "", "", "", "", "", "q"},
+        {"a", "2", "y", "", "", "", "", "", "", "", "p"},
+    };
+    const Case cases[] = {
+        {"2", twelve, {1, 3}},
+        {"11", twelve, {1, 3}},     // column 11 only, not 1 as well
+        {"1 11", twelve, {3}},
+        {"1,3", twelve, {2}},       // columns 1 and 3
+        {"1\n3", twelve, {2}},
+        {"3 1  99 0", twelve, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setGrid(c.grid);
+        runSpecific(QString::fromLatin1(c.typed));
+        EXPECT_EQ(selectedRows(), c.selected);
+        EXPECT_EQ(completion(), dupesCompletion(c.grid.size(), c.selected.size()));
+        EXPECT_EQ(wColumns::Existing(), nullptr) << "its dialog is closed at the end";
+        expectIdle();
+    }
+}
+
+TEST_F(Duplicates, RandomGridsAgreeWithTheAllPairsReference) {
+    std::mt19937 random(20240611);
+    const QString values[] = {"", "a", "b", "ab", "ba"};
+    for (int round = 0; round < 60; ++round) {
+        const int rows = std::uniform_int_distribution(0, 25)(random);
+        const int columns = std::uniform_int_distribution(1, 4)(random);
+        Rows grid(rows, std::vector<QString>(columns));
+        for (auto& row : grid)
+            for (auto& cell : row) cell = values[std::uniform_int_distribution(0, 4)(random)];
+        std::vector<int> all(columns);
+        std::iota(all.begin(), all.end(), 1);
+        const std::vector<int> some = {std::uniform_int_distribution(1, columns)(random)};
+        SCOPED_TRACE(round);
+
+        setGrid(grid, columns);
+        runAll();
+        EXPECT_EQ(selectedRows(), allPairsDuplicates(grid, all));
+
+        runSpecific(QString::number(some[0]));
+        EXPECT_EQ(selectedRows(), allPairsDuplicates(grid, some));
+    }
+}
+
+TEST_F(Duplicates, IndexFollowsRowsAddedAfterItWasBuilt) {
+    platform::GridStore grid;
+    grid.SetColumnCount(3);
+    tasks::find::DuplicateIndex index(grid, {1, 2});
+    Rows rows;
+    std::mt19937 random(7);
+    std::vector<bool> found;
+    for (int r = 0; r < 2000; ++r) {
+        const std::vector<QString> cells = {QString::number(r), QString::number(random() % 40),
+                                            QString::number(random() % 40)};
+        grid.AddRow(std::span<const QString>(cells));
+        rows.push_back({cells[1], cells[2]});
+        found.push_back(index.offer(r));
+    }
+    std::vector<bool> expected(rows.size(), false);
+    for (int r : allPairsDuplicates(rows, {1, 2})) expected[r] = true;
+    EXPECT_EQ(found, expected);
+}
