@@ -12,6 +12,7 @@
 #include "mainwindow/ViewFonts.h"
 #include "mainwindow/tbMain.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -161,10 +162,13 @@ void wMain::_CreateControls0() {
         {"CDL", "Output as Custom Delimited ", {165, 355, 45, 20}},
         {"TXT", "Output as Custom Delimited ", {216, 355, 45, 20}},
     };
+    // Each array is its own group: by default Qt would group every radio button below the window.
+    auto* outputGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         rb2[i] = makeButton<QRadioButton>(grpOutput, QLatin1String(outputs[i].caption),
                                           QLatin1String(outputs[i].helpTag));
         place(rb2[i], outputs[i].rect, *outputLocks, kLeftBottom, outputRect.topLeft());
+        outputGroup->addButton(rb2[i], i);
     }
     chkSRO = makeButton<QCheckBox>(grpOutput, QStringLiteral("SRO"));
     // Kept in its group: locked to the window's top it would leave the group as the window grows.
@@ -202,6 +206,9 @@ void wMain::_CreateControls0() {
     rb1[1]->setChecked(true);
     rb1[0] = makeButton<QRadioButton>(content, QStringLiteral("Apply to All Columns"));
     place(rb1[0], {342, 337, 144, 20}, *locks, kLeftBottom);
+    auto* scopeGroup = new QButtonGroup(this);
+    scopeGroup->addButton(rb1[1], 1);
+    scopeGroup->addButton(rb1[0], 0);
 
     proB1 = new QProgressBar(content);
     proB1->setMaximum(100);

@@ -1,0 +1,280 @@
+// The grid's behaviour and the view options: heading press, two-colour rows, hover box, fonts,
+// Large Text, scope and output buttons, direct editing, zoom and column widths.
+#include "MainWindowFixture.h"
+
+#include "app/Vellumax.h"
+#include "mainwindow/tbMain.h"
+#include "mainwindow/wHover.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+class MainWindowView : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        savedColours = mGeneralSettings::GETp2ColourGrid();
+        AppOrThrow().SETpZoomStatus("Out");
+    }
+    void TearDown() override {
+        mGeneralSettings::SETp2ColourGrid(savedColours);
+        AppOrThrow().SETpZoomStatus("Out");
+        MainWindowFixture::TearDown();
+    }
+    // A grid of `rows` rows: the row number, then cells "r<row>c<column>".
+    void fill(int rows, int columns) {
+        platform::ListBox& g = *w->lstGrid;
+        g.SetColumnCount(columns);
+        for (int r = 0; r < rows; ++r) {
+            std::vector<QString> cells{QString::number(r + 1)};
+            for (int c = 1; c < columns; ++c) cells.push_back(QStringLiteral("r%1c%2").arg(r).arg(c));
+            g.store().AddRow(std::span<const QString>(cells));
+        }
+        g.UpdateNow();
+        QCoreApplication::processEvents();
+    }
+    QPoint cellCentre(int row, int column) const {
+        return {w->lstGrid->columnViewportPosition(column) + w->lstGrid->columnWidth(column) / 2,
+                w->lstGrid->rowViewportPosition(row) + w->lstGrid->rowHeight(row) / 2};
+    }
+
+    QString savedColours;
+};
+
+TEST_F(MainWindowView, HeadingPressChoosesTheColumnAndNeverSorts) {
+    wMain& m = open();
+    m.lstGrid->SetHasHeading(true);
+    fill(3, 4);
+    m.lstGrid->SetCell(0, 2, "zzz");
+    QHeaderView* header = m.lstGrid->horizontalHeader();
+    for (int column : {2, 0, 3}) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(m.pCurrentColumn, column);
+    }
+    EXPECT_EQ(m.lstGrid->Cell(0, 2), "zzz");
+    EXPECT_EQ(m.lstGrid->Cell(2, 0), "3");
+    EXPECT_TRUE(m.lstGrid_HeaderPressed(7));
+    EXPECT_EQ(m.pCurrentColumn, 7);
+}
+
+TEST_F(MainWindowView, EvenRowsAreTintedWhenTheSettingSaysSo) {
+    const QColor tint(0xE6, 0xED, 0xF5);
+    struct Case {
+        const char* setting;
+        bool tinted;
+    } cases[] = {{"TRUE", true}, {"true", true}, {"FALSE", false}, {"yes", false}};
+    for (const Case& c : cases) {
+        mGeneralSettings::SETp2ColourGrid(c.setting);
+        wMain& m = open();
+        fill(4, 3);
+        m.lstGrid->SetSelected(3, true);
+        m.lstGrid->UpdateNow();
+        const QImage shot = m.lstGrid->viewport()->grab().toImage();
+        auto colourAt = [&](int row) {
+            // Left part of column 2's cell: past its short text.
+            const QPoint p(m.lstGrid->columnViewportPosition(2) + m.lstGrid->columnWidth(2) - 6,
+                           m.lstGrid->rowViewportPosition(row) + 4);
+            return QColor(shot.pixel(p * shot.devicePixelRatio()));
+        };
+        EXPECT_EQ(colourAt(0), c.tinted ? tint : QColor(Qt::white)) << c.setting;
+        EXPECT_EQ(colourAt(1), QColor(Qt::white)) << c.setting;
+        EXPECT_EQ(colourAt(2), c.tinted ? tint : QColor(Qt::white)) << c.setting;
+        // The selection's own highlight stays on top.
+        EXPECT_NE(colourAt(3), QColor(Qt::white)) << c.setting;
+        EXPECT_NE(colourAt(3), tint) << c.setting;
+        delete w.data();
+    }
+}
+
+TEST_F(MainWindowView, HoverBoxHeightGrowsEveryThirtyEightCharactersUpToTheScreen) {
+    struct Case {
+        int length;
+        int screen;
+        int height;
+    } cases[] = {{1, 0, 32},    {38, 0, 32},    {39, 0, 50},    {76, 0, 50}, {77, 0, 68},
+                 {114, 0, 68},  {0, 0, 14},     {3800, 0, 1814}, {3800, 900, 900}, {39, 40, 40}};
+    for (const Case& c : cases)
+        EXPECT_EQ(wHover::fHeightFor(c.length, c.screen), c.height) << c.length << " on " << c.screen;
+}
+
+TEST_F(MainWindowView, HoverBoxShowsTheCellBesideThePointer) {
+    wMain& m = open();
+    fill(3, 3);
+    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    struct Case {
+        QString text;
+        int height;
+    } cases[] = {{"short", 32}, {QString(39, 'x'), 50}, {QString(), 30}, {QString(38 * 400, 'y'), screenHeight}};
+    for (const Case& c : cases) {
+        m.lstGrid->SetCell(1, 2, c.text);
+        m.lstGrid_MouseMove(1, 2, QPoint(300, 200));
+        wHover* hover = wHover::Existing();
+        ASSERT_NE(hover, nullptr);
+        EXPECT_TRUE(hover->isVisible());
+        EXPECT_FALSE(hover->isActiveWindow());
+        EXPECT_EQ(hover->sttHover->text(), c.text);
+        EXPECT_EQ(hover->geometry(), QRect(320, 200, 300, c.height)) << c.text.size();
+        EXPECT_EQ(hover->windowTitle(), "Column Heading: ");
+    }
+}
+
+TEST_F(MainWindowView, HoverBoxHidesWhereThereIsNoCell) {
+    wMain& m = open();
+    fill(3, 3);
+    struct Case {
+        const char* where;
+        int row, column;
+    } cases[] = {{"below the last row", -1, 1}, {"right of the last column", 1, -1}, {"beyond the columns", 1, 3}};
+    for (const Case& c : cases) {
+        m.lstGrid_MouseMove(0, 1, QPoint(10, 10));
+        ASSERT_TRUE(wHover::Existing()->isVisible());
+        m.lstGrid_MouseMove(c.row, c.column, QPoint(10, 10));
+        EXPECT_FALSE(wHover::Existing()->isVisible()) << c.where;
+    }
+}
+
+TEST_F(MainWindowView, HoverBoxOffShowsTheHelpTagAndLeavesTheBoxUntilThePointerLeaves) {
+    wMain& m = open();
+    fill(3, 3);
+    m.lstGrid_MouseMove(0, 1, QPoint(10, 10));
+    EXPECT_EQ(m.lstGrid->toolTip(), "");
+    m.chkHoverbox->setChecked(false);
+    m.lstGrid_MouseMove(2, 2, QPoint(50, 50));
+    EXPECT_EQ(m.lstGrid->toolTip(), "Check the 'Hover Box' Control to View Cell Contents ...");
+    EXPECT_TRUE(wHover::Existing()->isVisible());
+    EXPECT_EQ(wHover::Existing()->sttHover->text(), "r0c1");
+    m.lstGrid_MouseExit();
+    EXPECT_FALSE(wHover::Existing()->isVisible());
+}
+
+TEST_F(MainWindowView, PointerOverTheGridDrivesTheHoverBox) {
+    wMain& m = open();
+    fill(3, 3);
+    QTest::mouseMove(m.lstGrid->viewport(), cellCentre(2, 1));
+    ASSERT_NE(wHover::Existing(), nullptr);
+    EXPECT_EQ(wHover::Existing()->sttHover->text(), "r2c1");
+    EXPECT_TRUE(wHover::Existing()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m.lstGrid->viewport(), &leave);
+    EXPECT_FALSE(wHover::Existing()->isVisible());
+}
+
+TEST_F(MainWindowView, FontSizeAndLargeText) {
+    wMain& m = open();
+    m.popupFONTSIZE->setCurrentText("16");
+    EXPECT_EQ(m.lstGrid->TextSize(), 16);
+    EXPECT_EQ(m.lstGrid->DefaultRowHeight(), 24);
+
+    m.chkLargeText->setChecked(true);
+    EXPECT_EQ(m.lstGrid->DefaultRowHeight(), 22);
+    EXPECT_EQ(m.lstGrid->TextSize(), 16);
+    const QString largeFamily = m.lstGrid->TextFont();
+    EXPECT_NE(largeFamily, "Verdana");
+
+    // A font chosen afterwards keeps the large rows.
+    const int other = m.popupFONTNAME->count() > 1 ? (m.popupFONTNAME->currentIndex() == 0 ? 1 : 0) : 0;
+    m.popupFONTNAME->setCurrentIndex(other);
+    EXPECT_EQ(m.lstGrid->TextFont(), m.popupFONTNAME->itemText(other));
+    EXPECT_EQ(m.lstGrid->DefaultRowHeight(), 22);
+
+    m.chkLargeText->setChecked(false);
+    EXPECT_EQ(m.lstGrid->DefaultRowHeight(), 17);
+    EXPECT_EQ(m.lstGrid->TextSize(), 16);
+}
+
+TEST_F(MainWindowView, FontPopupsListTheSizesAndTheInstalledFonts) {
+    wMain& m = open(false);
+    QStringList sizes;
+    for (int i = 0; i < m.popupFONTSIZE->count(); ++i) sizes << m.popupFONTSIZE->itemText(i);
+    EXPECT_EQ(sizes, QStringList({"6", "8", "9", "10", "11", "12", "14", "16", "18"}));
+    EXPECT_EQ(m.popupFONTSIZE->currentIndex(), 4);
+    EXPECT_GT(m.popupFONTNAME->count(), 0);
+    // Opening the pop-ups leaves the grid's design font.
+    EXPECT_EQ(m.lstGrid->TextFont(), "Verdana");
+    EXPECT_EQ(m.lstGrid->TextSize(), 11);
+}
+
+TEST_F(MainWindowView, ScopeAndOutputButtonsSetTheirProperties) {
+    wMain& m = open();
+    QTest::mouseClick(m.rb1[0], Qt::LeftButton);
+    EXPECT_TRUE(m.pAllColumns);
+    EXPECT_FALSE(m.rb1[1]->isChecked());
+    QTest::mouseClick(m.rb1[1], Qt::LeftButton);
+    EXPECT_FALSE(m.pAllColumns);
+    EXPECT_FALSE(m.rb1[0]->isChecked());
+    for (int i : {0, 4, 2, 3, 1}) {
+        QTest::mouseClick(m.rb2[i], Qt::LeftButton);
+        EXPECT_EQ(m.pOutput, i);
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(m.rb2[j]->isChecked(), i == j);
+    }
+    // The scope buttons and the output buttons are separate groups.
+    EXPECT_TRUE(m.rb1[1]->isChecked());
+    QTest::mouseClick(m.rb1[0], Qt::LeftButton);
+    EXPECT_TRUE(m.rb2[1]->isChecked());
+}
+
+TEST_F(MainWindowView, DirectGridEditOpensTheClickedCellOnlyWhileOn) {
+    wMain& m = open();
+    fill(3, 3);
+    auto editing = [&] {
+        for (QLineEdit* e : m.lstGrid->findChildren<QLineEdit*>())
+            if (e->isVisible()) return true;
+        return false;
+    };
+    QTest::mouseClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(1, 2));
+    EXPECT_FALSE(editing());
+
+    m.chkGridEdit->setChecked(true);
+    QTest::mouseClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(m.lstGrid->currentIndex().row(), 0);
+    EXPECT_EQ(m.lstGrid->currentIndex().column(), 0);
+}
+
+TEST_F(MainWindowView, ZoomWidensTheGridGroupAndBringsItBack) {
+    wMain& m = open();
+    tbMain& bar = *m.tbMain1;
+    bar.tooZoom->trigger();
+    EXPECT_EQ(AppOrThrow().GETpZoomStatus(), "In");
+    EXPECT_EQ(m.grpData->geometry(), QRect(20, 14, 960, 304));
+    EXPECT_FALSE(m.canImage->isVisible());
+    // The grid follows its group.
+    EXPECT_EQ(m.lstGrid->geometry().width(), 960 - 24);
+
+    m.resize(m.size() + QSize(100, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.grpData->geometry(), QRect(20, 14, 1060, 304));
+
+    bar.tooZoom->trigger();
+    EXPECT_EQ(AppOrThrow().GETpZoomStatus(), "Out");
+    EXPECT_EQ(m.grpData->geometry(), QRect(330, 14, 1100 - 350, 304));
+    EXPECT_EQ(m.lstGrid->geometry().width(), 1100 - 350 - 24);
+    EXPECT_TRUE(m.canImage->isVisible());
+}
+
+TEST_F(MainWindowView, ColumnWidthOptionGivesEveryColumnTheSameWidth) {
+    wMain& m = open(false);
+    struct Case {
+        int columns;
+        const char* width;
+        const char* expected;
+    } cases[] = {{3, "100", "100,100,100"}, {1, "*", "*"}, {0, "100", ""}, {2, "*", "*,*"}};
+    for (const Case& c : cases) {
+        m.lstGrid->SetColumnCount(c.columns);
+        m.sSetColumnWidths(c.width);
+        EXPECT_EQ(m.lstGrid->ColumnWidths(), c.expected) << c.columns;
+    }
+}
+
+} // namespace
