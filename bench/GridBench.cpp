@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAbstractItemModel>
 #include <QString>
 
 #include <cstdio>
@@ -56,16 +57,25 @@ private:
     QStringList texts_;
 };
 
-void fill(platform::GridStore& store, int rows, int columns, const CellPool& pool) {
+// Adds the rows; with `slice`, lets the event loop run whenever a slice of time is used up, as
+// an import on a cooperative thread does, so a shown grid refreshes while it fills.
+void fill(platform::GridStore& store, int rows, int columns, const CellPool& pool,
+          const std::function<void()>& slice = {}) {
     store.SetColumnCount(columns);
     store.ReserveRows(rows);
     std::vector<QStringView> cells(static_cast<std::size_t>(columns));
     QString number;
+    QElapsedTimer sliceTime;
+    sliceTime.start();
     for (int r = 0; r < rows; ++r) {
         number.setNum(r + 1);
         cells[0] = number;
         for (int c = 1; c < columns; ++c) cells[static_cast<std::size_t>(c)] = pool.at(r, c);
         store.AddRow(std::span<const QStringView>(cells));
+        if (slice && (r & 1023) == 0 && sliceTime.elapsed() >= 10) {
+            slice();
+            sliceTime.restart();
+        }
     }
 }
 
@@ -156,6 +166,12 @@ int runGridBench(int argc, char** argv) {
             store.DeleteAllRows();
             settle(*box);
         });
+        int refreshes = 0;
+        QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, [&] { ++refreshes; });
+        step("fill_while_shown", count, [&] {
+            fill(store, rows, columns, pool, [] { QApplication::processEvents(); });
+            settle(*box);
+        }, [&] { return QStringLiteral(",\"row_insertions\":%1").arg(refreshes); });
     }
     malloc_trim(0);
 

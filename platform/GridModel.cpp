@@ -1,5 +1,7 @@
 #include "platform/GridModel.h"
 
+#include <algorithm>
+
 namespace platform {
 
 GridModel::GridModel(GridStore* store, QObject* parent)
@@ -41,7 +43,7 @@ void GridModel::setHeading(int column, const QString& text) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-bool GridModel::sync(unsigned changes) {
+bool GridModel::syncShape(unsigned changes) {
     const int rows = store_->ListCount();
     const int columns = store_->ColumnCount();
     if ((changes & (GridStore::RowsRestructured | GridStore::ColumnsChanged)) || rows < rows_ ||
@@ -57,9 +59,14 @@ bool GridModel::sync(unsigned changes) {
         rows_ = rows;
         endInsertRows();
     }
-    if ((changes & GridStore::CellsChanged) && rows_ > 0 && columns_ > 0)
-        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole, Qt::EditRole});
     return false;
+}
+
+void GridModel::rowsChanged(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, rows_ - 1);
+    if (first > last || columns_ == 0) return;
+    emit dataChanged(index(first, 0), index(last, columns_ - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 } // namespace platform

@@ -21,9 +21,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Brings the counts up to the store's for the given GridStore::Change bits: rows added at
-    // the end become one insertion, any other change of shape one reset, changed cells one
-    // dataChanged over the whole grid. Returns true when the model was reset.
-    bool sync(unsigned changes);
+    // the end become one insertion, any other change of shape one reset. Returns true when the
+    // model was reset.
+    bool syncShape(unsigned changes);
+    // One dataChanged over the rows first..last (clamped to the model's rows).
+    void rowsChanged(int first, int last);
 
     void setEditable(bool on) { editable_ = on; }
     bool editable() const { return editable_; }

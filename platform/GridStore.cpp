@@ -15,6 +15,8 @@ struct GridStore::Impl {
     int widestRow = 0;        // most cells any row may hold; lowering the column count below it trims
     std::size_t heapBytes = 0; // blocks of all rows
     unsigned pending = 0;
+    int changedFirst = -1;  // rows whose cells or selection changed since TakeChanges()
+    int changedLast = -1;
 
     bool validRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows.size(); }
     void add(GridRow&& row, std::size_t at) {
@@ -40,11 +42,21 @@ void GridStore::note(Change change) {
     }
 }
 
+void GridStore::noteRows(Change change, int first, int last) {
+    if (d->changedFirst < 0 || first < d->changedFirst) d->changedFirst = first;
+    if (last > d->changedLast) d->changedLast = last;
+    note(change);
+}
+
 unsigned GridStore::TakeChanges() {
     const unsigned p = d->pending;
     d->pending = 0;
+    d->changedFirst = d->changedLast = -1;
     return p;
 }
+
+int GridStore::ChangedFirstRow() const { return d->changedFirst; }
+int GridStore::ChangedLastRow() const { return d->changedLast; }
 
 unsigned GridStore::PendingChanges() const { return d->pending; }
 
@@ -84,7 +96,7 @@ void GridStore::SetCell(int row, int column, const QString& text) {
     r.setCell(column, text);
     d->heapBytes = d->heapBytes - before + r.heapBytes();
     d->widestRow = std::max(d->widestRow, r.cellCount());
-    note(CellsChanged);
+    noteRows(CellsChanged, row, row);
 }
 
 void GridStore::AddRow(const QString& first) {
@@ -183,21 +195,21 @@ void GridStore::SetSelected(int row, bool selected) {
     if (!d->validRow(row) || static_cast<bool>(d->selected[row]) == selected) return;
     d->selected[row] = selected;
     d->selectedCount += selected ? 1 : -1;
-    note(SelectionChanged);
+    noteRows(SelectionChanged, row, row);
 }
 
 void GridStore::SelectAll() {
     if (d->selectedCount == static_cast<std::int64_t>(d->selected.size())) return;
     std::fill(d->selected.begin(), d->selected.end(), std::uint8_t{1});
     d->selectedCount = static_cast<std::int64_t>(d->selected.size());
-    note(SelectionChanged);
+    noteRows(SelectionChanged, 0, ListCount() - 1);
 }
 
 void GridStore::ClearSelection() {
     if (d->selectedCount == 0) return;
     std::fill(d->selected.begin(), d->selected.end(), std::uint8_t{0});
     d->selectedCount = 0;
-    note(SelectionChanged);
+    noteRows(SelectionChanged, 0, ListCount() - 1);
 }
 
 void GridStore::SelectRange(int first, int last) {
@@ -213,7 +225,7 @@ void GridStore::SelectRange(int first, int last) {
     }
     if (added == 0) return;
     d->selectedCount += added;
-    note(SelectionChanged);
+    noteRows(SelectionChanged, first, last);
 }
 
 std::int64_t GridStore::SelectedCount() const { return d->selectedCount; }

@@ -75,6 +75,10 @@ public:
     };
     unsigned TakeChanges();
     unsigned PendingChanges() const;
+    // The rows whose cells or selection changed since the last TakeChanges() lie within
+    // ChangedFirstRow() .. ChangedLastRow(); both -1 when none did.
+    int ChangedFirstRow() const;
+    int ChangedLastRow() const;
 
 signals:
     void rowsChanged();           // rows added, inserted or removed
@@ -84,6 +88,7 @@ signals:
 
 private:
     void note(Change change);
+    void noteRows(Change change, int first, int last);
 
     struct Impl;
     Impl* d;

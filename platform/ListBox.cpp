@@ -78,19 +78,41 @@ void ListBox::scheduleRefresh() {
 
 void ListBox::applyPendingChanges() {
     refreshTimer_.stop();
+    const int first = store_->ChangedFirstRow();
+    const int last = store_->ChangedLastRow();
     const unsigned changes = store_->TakeChanges();
-    if (model_->sync(changes)) {
+    constexpr unsigned reshaped = GridStore::RowsRestructured | GridStore::ColumnsChanged;
+    // Rows added below a full viewport change nothing on screen but the scroll bar.
+    const bool onlyBelow = !(changes & reshaped) && isVisible() && rowAt(viewport()->height() - 1) >= 0;
+    if (model_->syncShape(changes)) {
         // A reset forgets the section sizes and the view's current index.
         input_.clamp();
         applyColumnWidths();
     }
-    if (changes & (GridStore::RowsAppended | GridStore::RowsRestructured | GridStore::ColumnsChanged))
-        executeDelayedItemsLayout();  // scroll ranges follow the new shape now, not at the next paint
-    if (changes & GridStore::SelectionChanged) viewport()->update();
+    if (changes & (GridStore::RowsAppended | reshaped)) {
+        // Scroll ranges follow the new shape now, not at the next paint.
+        quietLayout_ = onlyBelow && !(changes & reshaped);
+        executeDelayedItemsLayout();
+        quietLayout_ = false;
+    }
+    if (changes & GridStore::CellsChanged) model_->rowsChanged(first, last);
+    if ((changes & GridStore::SelectionChanged) && rowsShown(first, last)) viewport()->update();
     if (pendingScroll_ >= 0) {
         verticalScrollBar()->setValue(pendingScroll_);
         pendingScroll_ = -1;
     }
+}
+
+bool ListBox::rowsShown(int first, int last) const {
+    if (first < 0) return false;
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    return top >= 0 && last >= top && (bottom < 0 || first <= bottom);
+}
+
+void ListBox::doItemsLayout() {
+    if (quietLayout_) updateGeometries();
+    else QTableView::doItemsLayout();
 }
 
 void ListBox::UpdateNow() {

@@ -120,6 +120,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void doItemsLayout() override;
 
 private:
     void scheduleRefresh();
@@ -130,6 +131,7 @@ private:
     void ensureRowVisible(int row);
     int visibleRowCount() const;
     int dropRowAt(int y) const;
+    bool rowsShown(int first, int last) const;
 
     GridStore* store_;
     GridModel* model_;
@@ -140,6 +142,7 @@ private:
     QString widths_;
     std::vector<int> userWidths_;  // per column: the width the user dragged it to, or -1
     bool applyingWidths_ = false;
+    bool quietLayout_ = false;  // rows were only added below the visible ones: no repaint
     bool editable_ = false;
     int rowHeight_ = -1;
     int fontRowHeight_ = -1;  // the height last taken from the font

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using platform::GridStore;
@@ -379,4 +380,44 @@ TEST_F(GridView, RowHeightFollowsTheFontOnlyWhenNotFixed) {
     EXPECT_EQ(rows->defaultSectionSize(), 24);
     EXPECT_EQ(box.DefaultRowHeight(), 24);
     EXPECT_EQ(box.rowHeight(0), 24);
+}
+
+TEST_F(GridView, OnlyChangesOnScreenRepaint) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    box.viewport()->installEventFilter(&counter);
+    auto paintsAfter = [&](const std::function<void()>& change) {
+        QApplication::processEvents();
+        counter.paints = 0;
+        change();
+        QTest::qWait(60);  // past the refresh interval
+        return counter.paints;
+    };
+    auto addRows = [&] {
+        for (int i = 0; i < 100; ++i) box.AddRow(QStringLiteral("more"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool repaints;
+    } cases[] = {
+        {"rows added into empty space", addRows, true},
+        {"rows added below a full view", addRows, false},
+        {"cell below the view", [&] { box.SetCell(150, 1, QStringLiteral("x")); }, false},
+        {"cell in view", [&] { box.SetCell(2, 1, QStringLiteral("x")); }, true},
+        {"selection below the view", [&] { box.SetSelected(150, true); }, false},
+        {"selection in view", [&] { box.SetSelected(1, true); }, true},
+        {"selection cleared", [&] { box.SetListIndex(-1); }, true},
+        {"row removed", [&] { box.RemoveRow(150); }, true},
+    };
+    for (const Case& c : cases) {
+        const int n = paintsAfter(c.change);
+        EXPECT_EQ(n > 0, c.repaints) << c.name << " " << n;
+    }
+    EXPECT_EQ(box.model()->rowCount(), box.ListCount());
 }
