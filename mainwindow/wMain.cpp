@@ -7,6 +7,8 @@
 #include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mMenu.h"
+#include "controls/sourcelist/SourceList.h"
+#include "controls/sourcelist/SourceListScroller.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/ViewFonts.h"
@@ -95,6 +97,7 @@ wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     connectControls();
     AddMenuHandlers();
     resize(minimumSizeHint());
+    qList->ensureOpened();
     popupFONTNAME_Open();
     popupFONTSIZE_Open();
     sSetupWindow();
@@ -182,7 +185,25 @@ void wMain::_CreateControls0() {
     sttInfo->setWordWrap(true);
     place(sttInfo, {20, 390, 298, 39}, *locks, kLeftBottom);
 
-    // The action list stands at 20, 29, 298 x 220, locked left, top and bottom.
+    const QRect listRect(20, 29, 298, 220);
+    qList = new SourceList(content);
+    qList->setRowHeight(20);
+    qList->setMargin(10);
+    qList->setIndentAmount(12);
+    qList->setFontName(QStringLiteral("SmallSystem"));
+    qList->setTextSize(0);
+    qList->refreshing = false;
+    place(qList, listRect, *locks, kLeftTopBottom);
+
+    // The list moves its bar inside its right edge when it opens.
+    SourceListScroller1 = new SourceListScroller(qList);
+    SourceListScroller1->setGeometry(QRect(302, 253, 16, 100).translated(-listRect.topLeft()));
+    SourceListScroller1->setRange(0, 0);
+    SourceListScroller1->setValue(0);
+    SourceListScroller1->setSingleStep(1);
+    SourceListScroller1->setPageStep(20);
+    SourceListScroller1->setTracking(true);
+    SourceListScroller1->setFocusPolicy(Qt::NoFocus);
 
     lstTranspose = new platform::ListBox(content);
     lstTranspose->SetColumnCount(1);
@@ -237,7 +258,7 @@ void wMain::_CreateControls0() {
     place(canImage, {71, 261, 179, 57}, *locks, kLeftBottom);
 
     // Keyboard order of the design.
-    QWidget* order[] = {popupFONTNAME, popupFONTSIZE, lstGrid, rb2[0], rb2[1], rb2[2], rb2[3], rb2[4], chkSRO,
+    QWidget* order[] = {qList, popupFONTNAME, popupFONTSIZE, lstGrid, rb2[0], rb2[1], rb2[2], rb2[3], rb2[4], chkSRO,
                         chkLargeText, chkGridEdit, rb1[1], rb1[0], chkHoverbox};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -254,6 +275,10 @@ void wMain::connectControls() {
         connect(rb2[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) rb2_Action(i);
         });
+    connect(qList, &SourceList::Open, this, &wMain::qList_Open);
+    connect(qList, &SourceList::FolderDoubleClicked, this, &wMain::qList_FolderDoubleClicked);
+    connect(qList, &SourceList::ItemSelected, this, &wMain::qList_ItemSelected);
+    connect(qList, &SourceList::ItemDoubleClicked, this, &wMain::qList_ItemDoubleClicked);
     connect(chkLargeText, &QCheckBox::toggled, this, &wMain::chkLargeText_Action);
     connect(chkGridEdit, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) lstGrid->SetEditable(false);

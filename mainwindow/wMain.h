@@ -16,6 +16,7 @@ class QProgressBar;
 class QRadioButton;
 class QTimer;
 class SourceList;
+class SourceListScroller;
 class ProgressWheel;
 class tbMain;
 
@@ -43,6 +44,7 @@ public:
     QLabel* lblCount = nullptr;    // row count
     QLabel* sttInfo = nullptr;     // scope text under the action list
     SourceList* qList = nullptr;
+    SourceListScroller* SourceListScroller1 = nullptr;
     platform::ListBox* lstTranspose = nullptr;  // hidden scratch grid of the transpose
     ProgressWheel* pw1 = nullptr;
     QCheckBox* chkLargeText = nullptr;

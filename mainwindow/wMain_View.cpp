@@ -3,6 +3,7 @@
 
 #include "app/Vellumax.h"
 #include "app/mGeneralSettings.h"
+#include "controls/sourcelist/SourceList.h"
 #include "mainwindow/ViewFonts.h"
 #include "mainwindow/wHover.h"
 
@@ -114,7 +115,7 @@ void wMain::rb2_Action(int index) {
 
 void wMain::sZoomIn() {
     AppOrThrow().SETpZoomStatus(QStringLiteral("In"));
-    //QLIST hide
+    qList->hide();
     const QRect g = grpData->geometry();
     grpData->setGeometry(kZoomedInLeft, g.top(), centralWidget()->width() - 2 * kZoomedInLeft, g.height());
     canImage->hide();
@@ -124,7 +125,7 @@ void wMain::sZoomOut() {
     AppOrThrow().SETpZoomStatus(QStringLiteral("Out"));
     const QRect g = grpData->geometry();
     grpData->setGeometry(kZoomedOutLeft, g.top(), centralWidget()->width() - 20 - kZoomedOutLeft, g.height());
-    //QLIST show
+    qList->show();
     canImage->show();
 }
 

@@ -2,6 +2,8 @@
 #include "MainWindowFixture.h"
 
 #include "app/Vellumax.h"
+#include "controls/sourcelist/SourceList.h"
+#include "controls/sourcelist/SourceListScroller.h"
 #include "mainwindow/ProgressWheel.h"
 
 #include <QAbstractButton>
@@ -134,6 +136,15 @@ TEST_F(MainWindowLayout, ContentCannotShrinkBelowTheDesignSize) {
     EXPECT_EQ(content(), QSize(1000, 440));
 }
 
+TEST_F(MainWindowLayout, ActionListKeepsItsScrollBarInsideItsRightEdge) {
+    wMain& m = open();
+    EXPECT_EQ(m.qList->Scroller(), m.SourceListScroller1);
+    EXPECT_EQ(m.SourceListScroller1->parentWidget(), m.qList);
+    const QRect bar = m.SourceListScroller1->geometry();
+    EXPECT_EQ(bar.right(), m.qList->width() - 1);
+    EXPECT_EQ(bar.top(), 1);
+}
+
 TEST_F(MainWindowLayout, ControlsFollowTheirLockedEdges) {
     wMain& m = open();
     struct Case {
@@ -160,6 +171,7 @@ TEST_F(MainWindowLayout, ControlsFollowTheirLockedEdges) {
         {"sttEncoding", m.sttEncoding, {442, 368, 158, 20}, 0, 1, 0, 0},
         {"chkHoverbox", m.chkHoverbox, {342, 368, 80, 20}, 0, 1, 0, 0},
         {"canImage", m.canImage, {71, 261, 179, 57}, 0, 1, 0, 0},
+        {"qList", m.qList, {20, 29, 298, 220}, 0, 0, 0, 1},
     };
     // Captions that run wider than their box may widen it; the place is the design's.
     for (const Case& c : cases) {

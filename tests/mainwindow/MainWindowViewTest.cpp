@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/Vellumax.h"
+#include "controls/sourcelist/SourceList.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 
@@ -249,6 +250,7 @@ TEST_F(MainWindowView, ZoomWidensTheGridGroupAndBringsItBack) {
     EXPECT_EQ(AppOrThrow().GETpZoomStatus(), "In");
     EXPECT_EQ(m.grpData->geometry(), QRect(20, 14, 960, 304));
     EXPECT_FALSE(m.canImage->isVisible());
+    EXPECT_FALSE(m.qList->isVisible());
     // The grid follows its group.
     EXPECT_EQ(m.lstGrid->geometry().width(), 960 - 24);
 
@@ -261,6 +263,7 @@ TEST_F(MainWindowView, ZoomWidensTheGridGroupAndBringsItBack) {
     EXPECT_EQ(m.grpData->geometry(), QRect(330, 14, 1100 - 350, 304));
     EXPECT_EQ(m.lstGrid->geometry().width(), 1100 - 350 - 24);
     EXPECT_TRUE(m.canImage->isVisible());
+    EXPECT_TRUE(m.qList->isVisible());
 }
 
 TEST_F(MainWindowView, ColumnWidthOptionGivesEveryColumnTheSameWidth) {
