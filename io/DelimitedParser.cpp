@@ -1,5 +1,9 @@
 #include "io/DelimitedParser.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace io {
 
 DelimitedParser::DelimitedParser(const QString& delimiter, int keep)
@@ -34,7 +38,24 @@ void DelimitedParser::pushBuilt() {
 }
 
 qsizetype DelimitedParser::findDelimiter(QStringView line, qsizetype from) const {
-    if (delimiter_.size() == 1) return line.indexOf(delimiter_.front(), from);
+    if (delimiter_.size() == 1) {
+        // Fields are short: an inline search beats a library call per field.
+        const char16_t d = delimiter_.front().unicode();
+        const char16_t* p = line.utf16();
+        const qsizetype n = line.size();
+        qsizetype i = from;
+#if defined(__SSE2__)
+        const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const int m = _mm_movemask_epi8(_mm_cmpeq_epi16(v, dv));
+            if (m != 0) return i + (__builtin_ctz(static_cast<unsigned>(m)) >> 1);
+        }
+#endif
+        for (; i < n; ++i)
+            if (p[i] == d) return i;
+        return -1;
+    }
     return line.indexOf(delimiter_, from);
 }
 

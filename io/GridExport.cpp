@@ -4,26 +4,50 @@
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace io {
 
-bool needsQuotes(QStringView cell, QStringView delimiter) {
-    if (cell.isEmpty()) return false;
-    // With a quote in the delimiter there is no quoting to fall back on.
-    if (delimiter.contains(u'"')) return false;
-    if (cell.front() == u'"') return true;
-    if (delimiter.size() == 1) {
-        const char16_t d = delimiter.front().unicode();
-        for (const QChar ch : cell) {
-            const char16_t c = ch.unicode();
-            if (c == d || c == u'\r' || c == u'\n') return true;
-        }
-        return false;
+namespace {
+
+// Whether the cell holds the character d, a CR or an LF.
+bool holdsBreakOr(QStringView cell, char16_t d) {
+    const char16_t* p = cell.utf16();
+    const qsizetype n = cell.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi16(v, dv), _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (_mm_movemask_epi8(hit) != 0) return true;
     }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == d || p[i] == u'\r' || p[i] == u'\n') return true;
+    return false;
+}
+
+bool wouldNotReadBack(QStringView cell, QStringView delimiter) {
+    if (cell.front() == u'"') return true;
+    if (delimiter.size() == 1) return holdsBreakOr(cell, delimiter.front().unicode());
     if (cell.contains(u'\r') || cell.contains(u'\n') || cell.contains(delimiter)) return true;
     // "x~" before the delimiter "~~" would end the field one character early.
     QString joint = cell.right(delimiter.size() - 1).toString();
     joint += delimiter;
     return joint.indexOf(delimiter) != joint.size() - delimiter.size();
+}
+
+} // namespace
+
+bool needsQuotes(QStringView cell, QStringView delimiter) {
+    // With a quote in the delimiter there is no quoting to fall back on.
+    return !cell.isEmpty() && wouldNotReadBack(cell, delimiter) && !delimiter.contains(u'"');
 }
 
 void appendField(QString& out, QStringView cell, QStringView delimiter) {

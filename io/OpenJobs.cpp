@@ -1,5 +1,6 @@
 #include "io/GridImport.h"
 #include "io/Jobs.h"
+#include "io/RowStatus.h"
 #include "io/SaveJob.h"
 #include "io/Threads.h"
 
@@ -81,10 +82,7 @@ void open(wMain& w, const Reader& reader) {
     grid.SetHasHeading(true);
     grid.SetGridLinesHorizontal(reader.delimited ? 2 : 1);
 
-    StatusThrottle status(w);
-    const RowProgress progress = [&](int row) {
-        if (status.due()) w.lblInfo->setText(kImportingStatus + u' ' + QString::number(row));
-    };
+    const RowProgress progress = RowStatus(w, kImportingStatus + u' ');
     const ImportSummary s = reader.delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress)
                                              : importLines(file, grid.store(), progress);
     if (!reader.delimited) grid.SetColumnWidths(QStringLiteral("50,*"));

@@ -6,12 +6,16 @@
 #include "mainwindow/JobThread.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
+#include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QSaveFile>
+
+#include <chrono>
+#include <future>
 
 namespace io {
 
@@ -32,7 +36,12 @@ SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
     write(out);
     const bool written = out.finish();
     if (!written) file.cancelWriting();
-    outcome.saved = file.commit() && written;
+    // Flushing a large file to disk and replacing the old one can take a tenth of a second or
+    // more: it goes to a helper thread while the window stays responsive. Nothing else touches
+    // the file meanwhile.
+    auto commit = std::async(std::launch::async, [&file] { return file.commit(); });
+    while (commit.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) platform::yieldNow();
+    outcome.saved = commit.get() && written;
     if (!outcome.saved) outcome.error = file.errorString();
     outcome.unencodable = out.unencodableCharacters();
     return outcome;

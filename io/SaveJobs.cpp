@@ -1,5 +1,6 @@
 #include "io/GridExport.h"
 #include "io/Jobs.h"
+#include "io/RowStatus.h"
 #include "io/SaveJob.h"
 #include "io/Threads.h"
 
@@ -50,13 +51,10 @@ void save(wMain& w, const DelimitedWriter& writer) {
         }
         const bool selectedOnly = w.chkSRO->isChecked();
         const std::vector<bool> selected = selectedOnly ? grid.SelectionFlags() : std::vector<bool>();
-        StatusThrottle status(w);
         return saveThrough(path, w.pEncoding, [&](platform::LineWriter& out) {
             w.lblInfo->setText(kSavingStatus);
             showProgress(w);
-            writeRows(grid, layout, selectedOnly ? &selected : nullptr, out, [&](int row) {
-                if (status.due()) w.lblInfo->setText(kSavingStatus + QString::number(row));
-            });
+            writeRows(grid, layout, selectedOnly ? &selected : nullptr, out, RowStatus(w, kSavingStatus));
         });
     });
 }

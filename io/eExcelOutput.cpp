@@ -2,6 +2,7 @@
 
 #include "io/GridExport.h"
 #include "io/Jobs.h"
+#include "io/RowStatus.h"
 #include "io/SaveJob.h"
 
 #include "app/FileTypes.h"
@@ -24,7 +25,6 @@ io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
     const bool selectedOnly = w.chkSRO->isChecked();
     const std::vector<bool> selected = selectedOnly ? grid.store().SelectionFlags() : std::vector<bool>();
     const int columns = grid.ColumnCount();
-    StatusThrottle status(w);
     return io::saveThrough(file, QByteArrayLiteral("UTF-8"), [&](platform::LineWriter& out) {
         QString& line = out.buffer();
         line += QStringLiteral("Output from Vellumax Professional by Tessaline Version: ") +
@@ -39,9 +39,8 @@ io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
         }
         out.lineDone();
         const io::RowLayout layout{1, columns, QStringLiteral("\t"), false};
-        io::writeRows(grid.store(), layout, selectedOnly ? &selected : nullptr, out, [&](int row) {
-            if (status.due()) w.lblInfo->setText(io::kSavingStatus + QString::number(row));
-        });
+        io::writeRows(grid.store(), layout, selectedOnly ? &selected : nullptr, out,
+                      io::RowStatus(w, io::kSavingStatus));
     });
 }
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -42,6 +46,58 @@ bool asciiOnly4(const char16_t* p) {
     return (v & 0xFF80FF80FF80FF80ULL) == 0;
 }
 
+// Widens the leading run of ASCII bytes of [p, p + n) into `o`; returns its length.
+qsizetype widenAscii(const uchar* p, qsizetype n, char16_t* o) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(v) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i + 8 <= n && asciiOnly8(p + i); i += 8)
+        for (int k = 0; k < 8; ++k) o[i + k] = p[i + k];
+    return i;
+}
+
+// Narrows the leading run of ASCII characters of [s, s + n) into `o`; returns its length.
+qsizetype narrowAscii(const char16_t* s, qsizetype n, uchar* o) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+        const __m128i any = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i + 4 <= n && asciiOnly4(s + i); i += 4)
+        for (int k = 0; k < 4; ++k) o[i + k] = static_cast<uchar>(s[i + k]);
+    return i;
+}
+
+// The first CR or LF in [b + q, b + n), or n.
+qsizetype findLineEnd(const char16_t* b, qsizetype q, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; q + 8 <= n; q += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (m != 0) return q + (__builtin_ctz(static_cast<unsigned>(m)) >> 1);
+    }
+#endif
+    for (; q < n; ++q)
+        if (b[q] == u'\r' || b[q] == u'\n') return q;
+    return n;
+}
+
 // Decodes the whole characters of [p, p + n); returns the bytes used. Without `final` a character
 // cut by the end is left for later; with it, its bytes are undecodable.
 qsizetype decodeUtf8(const uchar* p, qsizetype n, QString& out, std::int64_t& bad, bool final) {
@@ -51,11 +107,9 @@ qsizetype decodeUtf8(const uchar* p, qsizetype n, QString& out, std::int64_t& ba
     char16_t* o = o0;
     qsizetype i = 0;
     while (i < n) {
-        while (i + 8 <= n && asciiOnly8(p + i)) {
-            for (int k = 0; k < 8; ++k) o[k] = p[i + k];
-            o += 8;
-            i += 8;
-        }
+        const qsizetype run = widenAscii(p + i, n - i, o);
+        o += run;
+        i += run;
         if (i >= n) break;
         const uchar c = p[i];
         if (c < 0x80) {
@@ -235,10 +289,9 @@ struct TextEncoder::Impl {
         uchar* const o0 = reinterpret_cast<uchar*>(out.data()) + old;
         uchar* o = o0;
         for (qsizetype i = 0; i < n;) {
-            if (i + 4 <= n && asciiOnly4(s + i)) {
-                for (int k = 0; k < 4; ++k) o[k] = static_cast<uchar>(s[i + k]);
-                o += 4;
-                i += 4;
+            if (const qsizetype run = narrowAscii(s + i, n - i, o)) {
+                o += run;
+                i += run;
                 continue;
             }
             const char32_t c = s[i++];
@@ -394,8 +447,7 @@ bool LineReader::next(QStringView& line, QStringView& lineEnd) {
     for (;;) {
         const char16_t* b = reinterpret_cast<const char16_t*>(text_.constData());
         const qsizetype n = text_.size();
-        qsizetype q = std::max(scan_, pos_);
-        while (q < n && (b[q] > u'\r' || (b[q] != u'\r' && b[q] != u'\n'))) ++q;
+        const qsizetype q = findLineEnd(b, std::max(scan_, pos_), n);
         scan_ = q;
         if (q < n) {
             qsizetype len = 1;

@@ -37,6 +37,7 @@ struct Case {
 TEST(DelimitedParser, SplitsFieldsAndReadsQuotedFields) {
     const Case cases[] = {
         {"plain fields", "a,b,c\n", ",", {"a|b|c"}},
+        {"long fields", "0123456789abcdefghij,0123456789,\n", ",", {"0123456789abcdefghij|0123456789|"}},
         {"empty fields and trailing delimiter", "a,,c,\r", ",", {"a||c|"}},
         {"empty line is one empty field", "a\n\nb", ",", {"a", "", "b"}},
         {"blanks kept", " a , b ", ",", {" a | b "}},

@@ -41,6 +41,8 @@ const EncodedText kEncodedTexts[] = {
     {"MACINTOSH", u"Café €"_qs, "Caf\x8E \xDB"},
     {"MAC-CENTRALEUROPE", u"Čeština ž"_qs, "\x89" "e\xE4tina \xEC"},
     {"UTF-8", u"Café 😀"_qs, "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
+    {"UTF-8", u"0123456789abcdefghij é ABCDEFGHIJKLMNOPQRSTUVWXYZ"_qs,
+     "0123456789abcdefghij \xC3\xA9 ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
     {"UTF-16", u"Ça"_qs, QByteArray("\xFF\xFE\xC7\x00\x61\x00", 6)},
     {"CP1252", u"Café ž€"_qs, "Caf\xE9 \x9E\x80"},
 };
@@ -168,6 +170,8 @@ TEST(LineReader, SplitsAtCrLfAndCrlfWhereverTheBlocksEnd) {
         {"CR only", "a\rb\r", {"a", "b"}, {"\r", "\r"}},
         {"CRLF", "a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}},
         {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, {"\r", "\n", "\r\n", ""}},
+        {"long lines", "0123456789abcdefghijklmnop\r\n0123456789abcdefghijklmnopqrstuvwxyz",
+         {"0123456789abcdefghijklmnop", "0123456789abcdefghijklmnopqrstuvwxyz"}, {"\r\n", ""}},
         {"empty lines", "\n\r\n\r", {"", "", ""}, {"\n", "\r\n", "\r"}},
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBFx\ny", {"x", "y"}, {"\n", ""}},

@@ -1,0 +1,328 @@
+#include "bench/RunBench.h"
+
+#include "app/Startup.h"
+#include "app/Vellumax.h"
+#include "app/main/JobRegistration.h"
+#include "app/mCodeBaseGlv.h"
+#include "app/mGeneralSettings.h"
+#include "mainwindow/ActionList.h"
+#include "mainwindow/ActionTable.h"
+#include "mainwindow/wColumns.h"
+#include "mainwindow/wFind.h"
+#include "mainwindow/wInsert.h"
+#include "mainwindow/wMain.h"
+#include "platform/CooperativeThread.h"
+#include "platform/Seams.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// What happens after the open, in the order given: scope and selection take effect for the steps
+// that follow them.
+struct Step {
+    enum Kind { Column, AllColumns, SelectAll, SelectEveryOther, Item } kind;
+    QString text;   // the item's text
+    QString input;
+    QString replace;
+    int column = 0;
+};
+
+struct Options {
+    QString openKind;
+    QString openFile;
+    QString encoding;
+    std::vector<Step> steps;
+    QString saveKind;
+    QString saveFile;
+    bool selectedOnly = false;
+};
+
+const char* const kUsage =
+    "usage: vellumax-bench run --open csv|tab|text FILE [--encoding NAME] [--column N | --all-columns]\n"
+    "         [--select-all | --select-every-other] [--step \"ITEM TEXT\" [--input TEXT] [--replace TEXT]]...\n"
+    "         [--save csv|tab|custom|text|xls OUT [--selected-only]]\n";
+
+bool parse(int argc, char** argv, Options& o) {
+    auto arg = [&](int& i) -> QString {
+        if (i + 1 >= argc) return QString();
+        return QString::fromLocal8Bit(argv[++i]);
+    };
+    for (int i = 2; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--open") {
+            o.openKind = arg(i);
+            o.openFile = arg(i);
+        } else if (a == "--encoding") {
+            o.encoding = arg(i);
+        } else if (a == "--column") {
+            Step s{Step::Column};
+            s.column = arg(i).toInt();
+            o.steps.push_back(s);
+        } else if (a == "--all-columns") {
+            o.steps.push_back({Step::AllColumns});
+        } else if (a == "--select-all") {
+            o.steps.push_back({Step::SelectAll});
+        } else if (a == "--select-every-other") {
+            o.steps.push_back({Step::SelectEveryOther});
+        } else if (a == "--step") {
+            o.steps.push_back({Step::Item, arg(i)});
+        } else if ((a == "--input" || a == "--replace") && !o.steps.empty() && o.steps.back().kind == Step::Item) {
+            (a == "--input" ? o.steps.back().input : o.steps.back().replace) = arg(i);
+        } else if (a == "--save") {
+            o.saveKind = arg(i);
+            o.saveFile = arg(i);
+        } else if (a == "--selected-only") {
+            o.selectedOnly = true;
+        } else {
+            std::fprintf(stderr, "unknown option: %s\n", argv[i]);
+            return false;
+        }
+    }
+    const QStringList opens{"csv", "tab", "text"};
+    const QStringList saves{"xls", "tab", "csv", "custom", "text"};
+    if (!opens.contains(o.openKind) || o.openFile.isEmpty()) return false;
+    if (!o.saveKind.isEmpty() && (!saves.contains(o.saveKind) || o.saveFile.isEmpty())) return false;
+    return true;
+}
+
+class BenchDialogs : public platform::FileDialogs {
+public:
+    QString openFile(QWidget*, const QString&, const QString&) override { return openPath; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
+    QString openPath;
+    QString savePath;
+};
+
+// Messages go to stderr; a modal box would stop the run.
+class PrintedMessages : public platform::MessageSink {
+public:
+    void information(const QString& t) override { print("INFORMATION", t); }
+    void warning(const QString& t) override { print("WARNING", t); }
+    void plain(const QString& t) override { print("MESSAGE", t); }
+
+private:
+    static void print(const char* kind, const QString& t) { std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(t)); }
+};
+
+class Silence : public platform::SpeechEngine {
+public:
+    bool available() const override { return false; }
+    void say(const QString&) override {}
+};
+
+double peakRssMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+QString jsonString(const QString& s) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'"';
+}
+
+// Times one step and the longest time the event loop went without serving a 10 ms timer.
+class StepMeter {
+public:
+    StepMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void report(const QString& step, wMain& w) {
+        tick();
+        timer_.stop();
+        const QString line =
+            QStringLiteral("{\"step\":%1,\"seconds\":%2,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6}")
+                .arg(jsonString(step))
+                .arg(clock_.nsecsElapsed() / 1e9, 0, 'f', 3)
+                .arg(w.lstGrid->ListCount())
+                .arg(jsonString(w.lblInfo->text()))
+                .arg(maxGapMs_, 0, 'f', 1)
+                .arg(peakRssMb(), 0, 'f', 1);
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+
+private:
+    void tick() {
+        const double now = clock_.nsecsElapsed() / 1e6;
+        maxGapMs_ = std::max(maxGapMs_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double last_ = 0;
+    double maxGapMs_ = 0;
+};
+
+// Whether the dialog task behind a double click began.
+bool proceed(wMain& w, const ActionList::TaskItem& item, const Step& step) {
+    using ActionList::Opens;
+    switch (item.opens) {
+    case Opens::Starter: return true;
+    case Opens::FindDialog:
+        if (wFind* d = wFind::Existing()) {
+            d->edtFind->setPlainText(step.input);
+            d->edtReplace->setPlainText(step.replace);
+            d->pbProceed_Action();
+        }
+        break;
+    case Opens::InsertDialog:
+    case Opens::InsertDialogForRemove:
+        if (wInsert* d = wInsert::Existing()) {
+            d->edtInsert->setPlainText(step.input);
+            d->pbProceed_Action();
+        }
+        break;
+    case Opens::ColumnsDialog:
+        if (wColumns* d = wColumns::Existing()) {
+            d->edtFind->setPlainText(step.input);
+            d->pbProceed_Action();
+        }
+        break;
+    }
+    return w.busy() || platform::runningThreadCount() > 0;
+}
+
+// Runs one action-list item through the dispatcher; false when no task is built for it.
+bool runStep(wMain& w, const Step& step) {
+    const ActionList::TaskItem* item = ActionList::findTask(step.text);
+    if (!item) {
+        std::fprintf(stderr, "step \"%s\": no such action-list item\n", qPrintable(step.text));
+        return false;
+    }
+    if (item->opens == ActionList::Opens::Starter) {
+        const ActionTable::Entry* e = ActionTable::find(step.text);
+        if (!e || !e->start) {
+            std::fprintf(stderr, "step \"%s\" refused: its task is not built yet\n", qPrintable(step.text));
+            return false;
+        }
+    }
+    // Each step starts with its dialog closed, whatever the step before left.
+    w.closeTaskDialogs();
+    mCodeBaseGlv::SETpFindVisible(false);
+    mCodeBaseGlv::SETpInsertVisible(false);
+    mCodeBaseGlv::SETpColumnVisible(false);
+    w.sListSelected(step.text, 1);
+    w.sListSelected(step.text, 2);
+    const bool started = proceed(w, *item, step);
+    platform::waitForThreads();
+    w.closeTaskDialogs();
+    if (!started)
+        std::fprintf(stderr, "step \"%s\" refused: its task is not built yet\n", qPrintable(step.text));
+    return started;
+}
+
+} // namespace
+
+int runBench(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A private data folder: the run neither reads nor changes the user's settings.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
+
+    Vellumax app(argc, argv);
+    platform::setDefaultMessages([] { return std::make_unique<PrintedMessages>(); });
+    platform::setMessages(nullptr);
+    platform::setSpeech(std::make_unique<Silence>());
+    auto dialogs = std::make_unique<BenchDialogs>();
+    BenchDialogs& answers = *dialogs;
+    platform::setFileDialogs(std::move(dialogs));
+    registerAllJobs();
+    for (Startup::Step& s : Startup::sSteps())
+        if (s.name == QLatin1String("sLoadPrefs")) {
+            s.run = [load = s.run] {
+                load();
+                mGeneralSettings::SETpUpdateAtStartup(QStringLiteral("FALSE"));  // no network in a run
+            };
+        }
+    Startup::sLaunch(app, [] { wMain::Instance().show(); });
+    wMain& w = wMain::Instance();
+    QCoreApplication::processEvents();
+
+    if (!o.encoding.isEmpty()) {
+        if (ActionList::findEncoding(o.encoding))
+            w.sListSelected(o.encoding, 1);
+        else
+            w.pEncoding = o.encoding.toLatin1();
+    }
+
+    int result = 0;
+    {
+        answers.openPath = o.openFile;
+        const char* starter = o.openKind == "csv" ? "OpenCSV" : o.openKind == "tab" ? "OpenTAB" : "OpenText";
+        StepMeter meter;
+        ActionTable::runStarter(QLatin1String(starter), w);
+        platform::waitForThreads();
+        meter.report("open " + o.openKind, w);
+    }
+    platform::GridStore& grid = w.lstGrid->store();
+    for (const Step& step : o.steps) {
+        switch (step.kind) {
+        case Step::Column:
+            w.pCurrentColumn = step.column;
+            w.rb1[1]->setChecked(true);
+            w.pAllColumns = false;
+            continue;
+        case Step::AllColumns:
+            w.rb1[0]->setChecked(true);
+            w.pAllColumns = true;
+            continue;
+        case Step::SelectAll: grid.SelectAll(); continue;
+        case Step::SelectEveryOther:
+            for (int r = 0; r < grid.ListCount(); ++r) grid.SetSelected(r, r % 2 == 0);
+            continue;
+        case Step::Item: break;
+        }
+        StepMeter meter;
+        const bool ran = runStep(w, step);
+        meter.report(ran ? step.text : step.text + " (refused)", w);
+        if (!ran) result = 3;
+    }
+
+    if (!o.saveKind.isEmpty()) {
+        const QStringList outputs{"xls", "tab", "csv", "custom", "text"};
+        w.pOutput = static_cast<int>(outputs.indexOf(o.saveKind));
+        w.chkSRO->setChecked(o.selectedOnly);
+        answers.savePath = o.saveFile;
+        StepMeter meter;
+        ActionTable::runStarter(QStringLiteral("SaveChoice"), w);
+        platform::waitForThreads();
+        meter.report("save " + o.saveKind, w);
+    }
+    delete &w;
+    return result;
+}
