@@ -24,8 +24,9 @@ bool workRow(platform::GridStore& grid, int row, const std::vector<int>& columns
         // Read, change and write one cell without giving way in between.
         const QString text = grid.Cell(row, column);
         if (op.transform) {
-            QString changed = op.transform(text);
-            if (changed != text) grid.SetCell(row, column, changed);
+            // Operations hand back the cell itself when nothing changes.
+            const QString changed = op.transform(text);
+            if (!changed.isSharedWith(text) && changed != text) grid.SetCell(row, column, changed);
         } else if (op.match) {
             if (op.match(text)) {
                 grid.SetSelected(row, true);
