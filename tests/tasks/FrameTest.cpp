@@ -216,3 +216,25 @@ TEST_F(Frame, ADialogTaskHidesItsDialogAndClosesItAtTheEndAndNoOtherDialog) {
     EXPECT_FALSE(find->isHidden());
     EXPECT_EQ(data(), (Rows{{"-a"}}));
 }
+
+TEST_F(Frame, ProgressIsHeldBackBetweenWritesButTheLastRowIsAlwaysShown) {
+    // A clock that stands still: after the first progress write nothing is due again.
+    class StillClock : public platform::Clock {
+    public:
+        double seconds() const override { return 5.0; }
+    };
+    platform::setClock(std::make_unique<StillClock>());
+    setGrid({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}});
+    select({1, 2, 4});
+    oneColumn(1);
+    run(kTrim);
+    std::vector<std::pair<QString, int>> seen;
+    for (const StatusWrite& s : status) seen.push_back({s.text, s.bar});
+    const std::vector<std::pair<QString, int>> expected = {
+        {kTrimStart, 0},
+        {"Processing Row: 2 / 6", 2},
+        {"Processing Row: 5 / 6", 5},
+        {"Action Complete: 3 Rows Processed ...  [0.00s]", 5},
+    };
+    EXPECT_EQ(seen, expected);
+}
