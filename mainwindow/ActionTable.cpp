@@ -5,8 +5,21 @@
 namespace ActionTable {
 
 namespace {
+using Start = std::function<void(wMain&)>;
+using DialogStart = std::function<void(wMain&, const DialogInput&)>;
+
 QHash<QString, Entry>& table() {
     static QHash<QString, Entry> t;
+    return t;
+}
+
+QHash<QString, Start>& starters() {
+    static QHash<QString, Start> t;
+    return t;
+}
+
+QHash<QPair<int, int>, DialogStart>& dialogTasks() {
+    static QHash<QPair<int, int>, DialogStart> t;
     return t;
 }
 } // namespace
@@ -16,31 +29,20 @@ void add(Entry entry) {
     table().insert(key, std::move(entry));
 }
 
-void addTask(const QString& itemText, std::function<void(wMain&)> start) {
-    Entry& e = table()[itemText.toCaseFolded()];
-    if (e.itemText.isEmpty()) e.itemText = itemText;
-    e.start = std::move(start);
-}
+void addTask(const QString& itemText, Start start) { add({itemText, std::move(start)}); }
 
 const Entry* find(const QString& itemText) {
     auto it = table().constFind(itemText.toCaseFolded());
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
-QHash<QString, std::function<void(wMain&)>>& starters() {
-    static QHash<QString, std::function<void(wMain&)>> t;
-    return t;
-}
-
-void clearDialogTasks();
-
 void clear() {
     table().clear();
     starters().clear();
-    clearDialogTasks();
+    dialogTasks().clear();
 }
 
-void addStarter(const QString& name, std::function<void(wMain&)> start) { starters().insert(name, std::move(start)); }
+void addStarter(const QString& name, Start start) { starters().insert(name, std::move(start)); }
 
 bool runStarter(const QString& name, wMain& w) {
     auto it = starters().constFind(name);
@@ -50,14 +52,6 @@ bool runStarter(const QString& name, wMain& w) {
 }
 
 bool hasStarter(const QString& name) { return starters().contains(name); }
-
-namespace {
-using DialogStart = std::function<void(wMain&, const DialogInput&)>;
-QHash<QPair<int, int>, DialogStart>& dialogTasks() {
-    static QHash<QPair<int, int>, DialogStart> t;
-    return t;
-}
-} // namespace
 
 void addDialogTask(Dialog dialog, int number, DialogStart start) {
     dialogTasks().insert({static_cast<int>(dialog), number}, std::move(start));
@@ -70,8 +64,4 @@ bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input
     return true;
 }
 
-} // namespace ActionTable
-
-namespace ActionTable {
-void clearDialogTasks() { dialogTasks().clear(); }
 } // namespace ActionTable

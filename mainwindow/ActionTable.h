@@ -1,5 +1,6 @@
 #pragma once
-// Action-list item text -> scope text and starter; filled by the job folders at start.
+// Action-list item text -> starter, named starters and dialog tasks; filled by the job folders at start.
+// The list's content and scope texts live in ActionList.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,7 +13,6 @@ namespace ActionTable {
 
 struct Entry {
     QString itemText;
-    QString scopeText;                    // the two scope lines shown on a single click
     std::function<void(wMain&)> start;    // what a double click does
 };
 

@@ -1,0 +1,43 @@
+#include "mainwindow/wFind.h"
+
+#include "app/mCodeBaseGlv.h"
+#include "mainwindow/wMain.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kWidth = 304;
+constexpr int kHeight = 274;
+// Without the Replace box the dialog is this high, its buttons 40 above the bottom edge.
+constexpr int kReducedHeight = 183;
+} // namespace
+
+wFind::wFind(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Find"), QStringLiteral("Find")) {
+    grp1 = addGroup({20, 6, 264, 95}, QStringLiteral("Find"));
+    edtFind = addTextArea(grp1, {29, 32, 246, 58});
+    grp2 = addGroup({20, 127, 264, 95}, QStringLiteral("Replace"));
+    edtReplace = addTextArea(grp2, {29, 153, 246, 58});
+
+    setUp({kWidth, kHeight}, 234);
+    const int n = mCodeBaseGlv::GETpFindNumber();
+    if (n >= 2 && n <= 5) {
+        setFixedSize(kWidth, kReducedHeight);
+        for (QPushButton* b : {pbCancel, pbProceed}) b->move(b->x(), height() - 40);
+        grp2->hide();
+    }
+}
+
+void wFind::pbProceed_Action() {
+    wMain* w = idleMain();
+    if (!w) return;
+    if (startTask(*w, ActionTable::Dialog::Find, mCodeBaseGlv::GETpFindNumber(), edtFind->toPlainText(),
+                  edtReplace->toPlainText()))
+        mCodeBaseGlv::SETpFindVisible(false);
+}
+
+void wFind::cancelSteps() {
+    mCodeBaseGlv::SETpFindVisible(false);
+    mCodeBaseGlv::SETpFindNumber(0);
+}
