@@ -67,6 +67,7 @@ void wHover::showText(QPoint topLeft, const QString& text, const QString& headin
     const int screenHeight = screen ? screen->availableGeometry().height() : 0;
     setGeometry(topLeft.x(), topLeft.y(), width(), fHeightFor(static_cast<int>(text.size()), screenHeight));
     setWindowTitle(QStringLiteral("Column Heading: ") + heading);
+    stored_ = false;
     show();
 }
 

@@ -4,8 +4,11 @@
 #include "app/Vellumax.h"
 #include "app/mCodeBaseCsh.h"
 #include "mainwindow/wFind.h"
+#include "mainwindow/wHover.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 
 namespace {
 
@@ -20,12 +23,12 @@ protected:
         MainWindowFixture::TearDown();
         QFile::remove(mCodeBaseCsh::fCacheFilePath());
     }
-    // The row stored for the main window, or nullopt.
-    static std::optional<mCodeBaseCsh::WindowRecord> stored() {
+    // The row stored for a window, or nullopt.
+    static std::optional<mCodeBaseCsh::WindowRecord> stored(const QString& name = "Main") {
         const auto rows = mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings();
         if (rows)
             for (const auto& r : *rows)
-                if (r.name == "Main") return r;
+                if (r.name == name) return r;
         return std::nullopt;
     }
     void closeWindow() {
@@ -80,6 +83,9 @@ TEST_F(MainWindowPlacement, CloseKeepsThePlaceForTheNextStart) {
     wMain& again = open();
     EXPECT_EQ(again.pos(), place);
     EXPECT_EQ(again.size(), size);
+    // The controls follow a size restored before the window first showed.
+    EXPECT_EQ(again.grpData->width(), again.centralWidget()->width() - 350);
+    EXPECT_EQ(again.lblInfo->y(), again.centralWidget()->height() - 41);
 }
 
 TEST_F(MainWindowPlacement, CloseAfterThePreferencesWereDeletedStoresNothing) {
@@ -91,6 +97,20 @@ TEST_F(MainWindowPlacement, CloseAfterThePreferencesWereDeletedStoresNothing) {
     const auto row = stored();
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(QPoint(row->left, row->top), QPoint(30, 40));
+}
+
+TEST_F(MainWindowPlacement, HoverBoxKeepsItsPlaceWhenTheProgramEnds) {
+    wMain& m = open();
+    m.lstGrid->AddRow("1");
+    m.lstGrid_MouseMove(0, 0, QPoint(300, 200));
+    ASSERT_NE(wHover::Existing(), nullptr);
+    const QPoint place = wHover::Existing()->pos();
+    EXPECT_FALSE(stored("Hover").has_value());
+    closeWindow();
+    const auto row = stored("Hover");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(QPoint(row->left, row->top), place);
+    EXPECT_EQ(row->width, 300);
 }
 
 TEST_F(MainWindowPlacement, CloseMakesNoDialogJustToCloseIt) {
