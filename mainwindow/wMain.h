@@ -76,7 +76,7 @@ public:
     // Grid and view options (wMain_View.cpp).
     bool lstGrid_HeaderPressed(int column);
     bool lstGrid_CellClick(int row, int column);
-    // The pointer at `globalPos` is over (row, column); row -1: over no row.
+    // The pointer at `globalPos` is over (row, column); -1: over no row or right of the last column.
     void lstGrid_MouseMove(int row, int column, QPoint globalPos);
     void lstGrid_MouseExit();
     void popupFONTNAME_Open();
