@@ -189,6 +189,14 @@ QString GridRow::cell(int column) const {
     return QString::fromLatin1(static_cast<const char*>(p.data), static_cast<qsizetype>(p.length));
 }
 
+QAnyStringView GridRow::cellView(int column) const {
+    const Layout l = Layout::of(block_);
+    if (column < 0 || static_cast<std::uint32_t>(column) >= l.cells) return {};
+    const Piece p = l.piece(column);
+    if (p.wide) return QStringView(static_cast<const char16_t*>(p.data), static_cast<qsizetype>(p.length));
+    return QLatin1StringView(static_cast<const char*>(p.data), static_cast<qsizetype>(p.length));
+}
+
 int GridRow::cellLength(int column) const {
     const Layout l = Layout::of(block_);
     if (column < 0 || static_cast<std::uint32_t>(column) >= l.cells) return 0;

@@ -3,6 +3,7 @@
 // cells' text back to back. The text is Latin-1 while every character fits, UTF-16 otherwise;
 // offsets are 16-bit while the row holds fewer than 65,536 characters. A row of empty cells
 // holds no block at all.
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +26,8 @@ public:
     // Cells past the stored ones read as empty.
     int cellCount() const;
     QString cell(int column) const;
+    // The cell's text where it lies (Latin-1 or UTF-16), without a copy; valid until the row changes.
+    QAnyStringView cellView(int column) const;
     int cellLength(int column) const;
     // Rewrites only this row; columns past the stored ones are added as empty cells.
     void setCell(int column, QStringView text);

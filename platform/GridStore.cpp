@@ -84,6 +84,11 @@ QString GridStore::Cell(int row, int column) const {
     return d->rows[row].cell(column);
 }
 
+QAnyStringView GridStore::CellView(int row, int column) const {
+    if (!d->validRow(row) || column >= d->columns) return {};
+    return d->rows[row].cellView(column);
+}
+
 int GridStore::CellLength(int row, int column) const {
     if (!d->validRow(row) || column >= d->columns) return 0;
     return d->rows[row].cellLength(column);

@@ -3,6 +3,7 @@
 // Sized for 1,000,000 rows by 61 columns: each row is one compact block (GridRow), never one
 // object per cell.
 #include <QObject>
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
 
@@ -27,6 +28,8 @@ public:
 
     // Reading or writing outside the grid is ignored (an empty text is read).
     QString Cell(int row, int column) const;
+    // A cell's text without a copy, for readers of many cells; valid until the grid changes.
+    QAnyStringView CellView(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
