@@ -91,6 +91,40 @@ void DelimitedParser::keepFields() {
     }
 }
 
+qsizetype DelimitedParser::splitToQuote(QStringView line) {
+    const char16_t d = delimiter_.front().unicode();
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+    const __m128i qv = _mm_set1_epi16(u'"');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // One bit per character, at even positions.
+        const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, qv))) & 0x5555u;
+        unsigned delims = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, dv))) & 0x5555u;
+        if (quotes != 0) delims &= (quotes & -quotes) - 1;  // only those before the first quote
+        for (; delims != 0; delims &= delims - 1) {
+            const qsizetype at = i + (__builtin_ctz(delims) >> 1);
+            push(line.mid(start, at - start));
+            start = at + 1;
+        }
+        if (quotes != 0) return start;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'"') return start;
+        if (p[i] == d) {
+            push(line.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    push(line.mid(start));
+    return -1;
+}
+
 bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
     qsizetype pos = 0;
     if (open_) {
@@ -104,6 +138,11 @@ bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
         if (pos < 0) return true;
     } else {
         startRecord();
+        // Most lines hold no quote: one pass finds their delimiters.
+        if (quoting_ && delimiter_.size() == 1) {
+            pos = splitToQuote(line);
+            if (pos < 0) return true;
+        }
     }
     for (;;) {
         if (quoting_ && pos < line.size() && line[pos] == u'"') {

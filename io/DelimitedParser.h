@@ -33,6 +33,9 @@ private:
     void push(QStringView field);
     void pushBuilt();
     qsizetype findDelimiter(QStringView line, qsizetype from) const;
+    // Single-character delimiter: pushes the fields up to the one where the first quote stands
+    // and returns that field's start, or pushes them all and returns -1.
+    qsizetype splitToQuote(QStringView line);
     // Appends the quoted text from `from` to field_; the position after the closing quote, or -1
     // when the line ends inside the quotes.
     qsizetype readQuoted(QStringView line, qsizetype from);

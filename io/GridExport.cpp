@@ -4,6 +4,8 @@
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -51,10 +53,13 @@ bool needsQuotes(QStringView cell, QStringView delimiter) {
 }
 
 void appendField(QString& out, QStringView cell, QStringView delimiter) {
-    if (!needsQuotes(cell, delimiter)) {
+    if (needsQuotes(cell, delimiter))
+        appendQuoted(out, cell);
+    else
         out += cell;
-        return;
-    }
+}
+
+void appendQuoted(QString& out, QStringView cell) {
     out += u'"';
     for (qsizetype p = 0;;) {
         const qsizetype q = cell.indexOf(u'"', p);
@@ -73,6 +78,8 @@ void writeRows(const platform::GridStore& grid, const RowLayout& layout, const s
                platform::LineWriter& out, const WriteProgress& progress) {
     const int rows = grid.ListCount();
     QString& line = out.buffer();
+    const bool oneChar = layout.delimiter.size() == 1;
+    const QChar delimiter = oneChar ? layout.delimiter.front() : QChar();
     for (int r = 0; r < rows; ++r) {
         if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) {
             platform::yield();
@@ -80,12 +87,27 @@ void writeRows(const platform::GridStore& grid, const RowLayout& layout, const s
         }
         if (progress) progress(r);
         for (int c = layout.firstColumn; c < layout.columnEnd; ++c) {
-            const QString cell = grid.Cell(r, c);
-            if (layout.quote)
-                appendField(line, cell, layout.delimiter);
+            // The cell goes straight into the line; in the rare case that it needs quotes it is
+            // taken out again and written quoted.
+            const qsizetype start = line.size();
+            grid.CellView(r, c).visit([&line](auto text) {
+                if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
+                    line += text.toString();
+                else
+                    line += text;
+            });
+            if (layout.quote && line.size() > start) {
+                const QStringView cell = QStringView(line).sliced(start);
+                if (needsQuotes(cell, layout.delimiter)) {
+                    const QString copy = cell.toString();
+                    line.truncate(start);
+                    appendQuoted(line, copy);
+                }
+            }
+            if (oneChar)
+                line += delimiter;
             else
-                line += cell;
-            line += layout.delimiter;
+                line += layout.delimiter;
             platform::yield();
         }
         line += u'\r';

@@ -418,8 +418,12 @@ bool LineReader::open() {
 }
 
 void LineReader::refill() {
+    // The unread rest moves to the front of the same buffer: a fresh one per block would cost
+    // page faults on every block.
     if (pos_ > 0) {
-        text_.remove(0, pos_);
+        const qsizetype rest = text_.size() - pos_;
+        std::memmove(text_.data(), text_.constData() + pos_, static_cast<std::size_t>(rest) * sizeof(QChar));
+        text_.resize(rest);
         scan_ -= pos_;
         pos_ = 0;
     }
@@ -431,7 +435,7 @@ void LineReader::refill() {
         error_ = file_.errorString();
         return;
     }
-    text_.reserve(text_.size() + got + 16);
+    if (text_.capacity() < text_.size() + got + 16) text_.reserve(text_.size() + got + 16);
     decoder_.decode(QByteArrayView(raw_.constData(), got), text_);
     if (got == 0 || file_.atEnd()) {
         decoder_.finish(text_);

@@ -90,6 +90,9 @@ TEST(GridExport, WholeLinesAreEncoded) {
     iotest::fill(grid, 2, {{u"é"_qs}});
     EXPECT_EQ(writeBytes(grid, delimited(grid, ","), nullptr, "UTF-16"), QByteArray("\xFF\xFE\xE9\x00,\x00\r\x00", 8));
     EXPECT_EQ(writeBytes(grid, delimited(grid, ","), nullptr, "ISO-8859-1"), QByteArray("\xE9,\r"));
+    // A row beyond Latin-1, with a cell that needs quotes.
+    iotest::fill(grid, 3, {{u"€"_qs, u"a,€"_qs}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ",")), QByteArray("\xE2\x82\xAC,\"a,\xE2\x82\xAC\",\r"));
 }
 
 // Grid -> file -> grid gives the same grid, for each delimiter and encoding.
