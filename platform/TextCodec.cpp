@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include "platform/CooperativeThread.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -477,6 +479,9 @@ bool LineReader::next(QStringView& line, QStringView& lineEnd) {
         }
         refill();
         if (failed_) return false;
+        // A line as long as the file must not freeze the window while it is read; a block
+        // takes milliseconds, so giving way after each costs nothing.
+        yieldNow();
     }
 }
 
