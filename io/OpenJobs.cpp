@@ -26,12 +26,12 @@ struct Reader {
     const char* type;              // pOpenedType
     const FileType& (*fileType)();
     const char* caption;
-    bool delimited;
+    QString (*delimiter)();        // nullptr: one row per line
 };
 
-const Reader kCSV{"CSV", FileTypes::pCSV, "Open CSV File", true};
-const Reader kTAB{"TAB", FileTypes::ptab, "Open TAB File", true};
-const Reader kText{"Text", FileTypes::pText, "Open Text File", false};
+const Reader kCSV{"CSV", FileTypes::pCSV, "Open CSV File", fCSVDelimiter};
+const Reader kTAB{"TAB", FileTypes::ptab, "Open TAB File", [] { return QStringLiteral("\t"); }};
+const Reader kText{"Text", FileTypes::pText, "Open Text File", nullptr};
 
 void warnLostData(const ImportSummary& s, int maxRows) {
     if (!s.lostData()) return;
@@ -62,9 +62,8 @@ void open(wMain& w, const Reader& reader) {
         return;
     }
     // Inputs are taken now; nothing done meanwhile changes them.
-    const QString delimiter = reader.delimited ? (reader.type == QLatin1String("CSV") ? fCSVDelimiter()
-                                                                                       : QStringLiteral("\t"))
-                                               : QString();
+    const bool delimited = reader.delimiter != nullptr;
+    const QString delimiter = delimited ? reader.delimiter() : QString();
     const int maxRows = AppOrThrow().GETpMaxRows();
 
     w.pOpenedType = QString::fromLatin1(reader.type);
@@ -80,16 +79,16 @@ void open(wMain& w, const Reader& reader) {
     w.lblInfo->setText(kImportingStatus);
     w.update();
     grid.SetHasHeading(true);
-    grid.SetGridLinesHorizontal(reader.delimited ? 2 : 1);
+    grid.SetGridLinesHorizontal(delimited ? 2 : 1);
 
     const RowProgress progress = RowStatus(w, kImportingStatus + u' ');
-    const ImportSummary s = reader.delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress)
-                                             : importLines(file, grid.store(), progress);
-    if (!reader.delimited) grid.SetColumnWidths(QStringLiteral("50,*"));
+    const ImportSummary s = delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress)
+                                      : importLines(file, grid.store(), progress);
+    if (!delimited) grid.SetColumnWidths(QStringLiteral("50,*"));
 
     w.lblCount->setText(QStringLiteral("Rows: ") + QString::number(s.rows));
     for (int c = 0; c < grid.ColumnCount(); ++c) grid.SetColumnSortDirection(c, 0);
-    if (!reader.delimited) {
+    if (!delimited) {
         w.pAllColumns = true;
         w.rb1[0]->setChecked(true);
     }
