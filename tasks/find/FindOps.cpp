@@ -1,28 +1,33 @@
 #include "tasks/find/FindOps.h"
 
+#include "app/StringUtils.h"
+#include "tasks/frame/CellText.h"
+
 #include <algorithm>
 
 namespace tasks::find {
 
-QString replaceText(const QString& cell, const QString& find, const QString& replacement) {
-    qsizetype at = find.isEmpty() ? -1 : cell.indexOf(find);
-    if (at < 0) return cell;
-    // One pass and one allocation: most cells hold the text once or twice.
-    QString out;
-    out.reserve(cell.size() + 2 * std::max<qsizetype>(0, replacement.size() - find.size()));
-    qsizetype from = 0;
-    do {
-        out.append(QStringView(cell).sliced(from, at - from)).append(replacement);
-        from = at + find.size();
-        at = cell.indexOf(find, from);
-    } while (at >= 0);
-    return out.append(QStringView(cell).sliced(from));
+std::optional<QString> replaceText(QAnyStringView cell, const QString& find, const QString& replacement) {
+    if (find.isEmpty()) return std::nullopt;
+    return withText(cell, [&](auto text) -> std::optional<QString> {
+        qsizetype at = text.indexOf(find);
+        if (at < 0) return std::nullopt;
+        // One pass and one allocation: most cells hold the text once or twice.
+        QString out;
+        out.reserve(text.size() + 2 * std::max<qsizetype>(0, replacement.size() - find.size()));
+        qsizetype from = 0;
+        do {
+            out.append(text.sliced(from, at - from)).append(replacement);
+            from = at + find.size();
+            at = text.indexOf(find, from);
+        } while (at >= 0);
+        return out.append(text.sliced(from));
+    });
 }
 
-bool containsText(const QString& cell, const QString& find) { return !find.isEmpty() && cell.contains(find); }
-
-bool beginsWithText(const QString& cell, const QString& find) { return !find.isEmpty() && cell.startsWith(find); }
-
-bool isText(const QString& cell, const QString& find) { return !find.isEmpty() && cell == find; }
+std::optional<QString> reverseText(QAnyStringView cell) {
+    if (cell.size() < 2) return std::nullopt;
+    return StringUtils::Reverse(cell.toString());
+}
 
 } // namespace tasks::find

@@ -1,15 +1,17 @@
 #pragma once
-// What the Replace and Find tasks do to one cell. Comparisons are exact (letter case counts); an
-// empty find text is found nowhere.
+// What the Replace and Reverse tasks do to one cell: its new text, or nothing when it stays as it
+// is. Comparisons are exact (letter case counts); an empty find text is found nowhere.
+#include <QAnyStringView>
 #include <QString>
+
+#include <optional>
 
 namespace tasks::find {
 
 // Every occurrence of find, left to right without overlaps, replaced.
-QString replaceText(const QString& cell, const QString& find, const QString& replacement);
+std::optional<QString> replaceText(QAnyStringView cell, const QString& find, const QString& replacement);
 
-bool containsText(const QString& cell, const QString& find);
-bool beginsWithText(const QString& cell, const QString& find);
-bool isText(const QString& cell, const QString& find);
+// The characters in reverse order; a surrogate pair stays whole.
+std::optional<QString> reverseText(QAnyStringView cell);
 
 } // namespace tasks::find

@@ -6,6 +6,7 @@
 #include "mainwindow/wMain.h"
 #include "tasks/find/Duplicates.h"
 #include "tasks/find/FindOps.h"
+#include "tasks/frame/CellText.h"
 #include "tasks/frame/GridTask.h"
 
 namespace tasks::find {
@@ -21,7 +22,7 @@ const QString kScopeSuffix = QStringLiteral(" ...:  Selected Rows / Column");
 struct SelectTask {
     int number;
     const char* what;
-    bool (*test)(const QString& cell, const QString& find);
+    bool (*test)(QAnyStringView cell, QStringView find);
 };
 
 const SelectTask kSelect[] = {
@@ -34,7 +35,7 @@ GridTask selectTask(const SelectTask& t, const QString& find) {
     GridTask task;
     task.startText = QLatin1String(t.what) + kScopeSuffix;
     task.rows = RowRule::All;
-    task.operation.match = [test = t.test, find](const QString& cell) { return test(cell, find); };
+    task.operation.match = [test = t.test, find](QAnyStringView cell) { return test(cell, find); };
     task.completion = [](const Counts& c) {
         return QStringLiteral("Action Complete: ") + QString::number(c.cells) + QStringLiteral(" Found ... ") +
                QString::number(c.rowsSelected) + QStringLiteral(" Lines Selected ... ");
@@ -46,7 +47,7 @@ GridTask findEmptyTask() {
     GridTask task;
     task.startText = QStringLiteral("Finding Empty Strings ...");
     task.rows = RowRule::All;
-    task.operation.match = [](const QString& cell) { return cell.isEmpty(); };
+    task.operation.match = [](QAnyStringView cell) { return cell.empty(); };
     task.completion = rowsCompletion(rowsProcessedTail());
     return task;
 }
@@ -54,7 +55,9 @@ GridTask findEmptyTask() {
 GridTask countTask(const QString& find) {
     GridTask task;
     task.startText = QStringLiteral("Searching / Counting ...");
-    task.operation.tally = [find](const QString& cell) { return StringUtils::Count(cell, find); };
+    task.operation.tally = [find](QAnyStringView cell) {
+        return containsText(cell, find) ? StringUtils::Count(cell.toString(), find) : 0;
+    };
     task.completion = [find](const Counts& c) {
         return QStringLiteral("Action Complete ... ") + QString::number(c.total) + QStringLiteral(" Occurrences of: ") +
                find + QStringLiteral(" Found ...");
@@ -64,7 +67,7 @@ GridTask countTask(const QString& find) {
 
 GridTask replaceTask(const QString& find, const QString& replacement) {
     return rewriteTask(QStringLiteral("Replacing Text") + kScopeSuffix,
-                       [find, replacement](const QString& cell) { return replaceText(cell, find, replacement); });
+                       [find, replacement](QAnyStringView cell) { return replaceText(cell, find, replacement); });
 }
 
 } // namespace
@@ -82,7 +85,7 @@ void registerJobs() {
         });
     }
     ActionTable::addTask(QStringLiteral("Reverse Text"), [](wMain& w) {
-        startGridTask(w, rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, StringUtils::Reverse));
+        startGridTask(w, rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, reverseText));
     });
     ActionTable::addTask(QStringLiteral("Find Empty Strings"), [](wMain& w) { startGridTask(w, findEmptyTask()); });
     ActionTable::addTask(QStringLiteral("Show Duplicate Rows"),

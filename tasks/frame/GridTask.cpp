@@ -21,12 +21,11 @@ bool workRow(platform::GridStore& grid, int row, const std::vector<int>& columns
              Counts& counts) {
     bool matched = false;
     for (int column : columns) {
-        // Read, change and write one cell without giving way in between.
-        const QString text = grid.Cell(row, column);
+        // Read, change and write one cell without giving way in between; the view is not kept
+        // past the write.
+        const QAnyStringView text = grid.CellView(row, column);
         if (op.transform) {
-            // Operations hand back the cell itself when nothing changes.
-            const QString changed = op.transform(text);
-            if (!changed.isSharedWith(text) && changed != text) grid.SetCell(row, column, changed);
+            if (std::optional<QString> changed = op.transform(text)) grid.SetCell(row, column, *changed);
         } else if (op.match) {
             if (op.match(text)) {
                 grid.SetSelected(row, true);
@@ -67,7 +66,16 @@ std::function<QString(const Counts&)> rowsCompletion(const QString& tail) {
     return [tail](const Counts& c) { return QStringLiteral("Action Complete: ") + QString::number(c.rows) + tail; };
 }
 
-GridTask rewriteTask(const QString& startText, std::function<QString(const QString&)> transform) {
+Rewrite everyCell(std::function<QString(const QString&)> rewrite) {
+    return [rewrite = std::move(rewrite)](QAnyStringView cell) -> std::optional<QString> {
+        const QString text = cell.toString();
+        QString changed = rewrite(text);
+        if (changed == text) return std::nullopt;
+        return changed;
+    };
+}
+
+GridTask rewriteTask(const QString& startText, Rewrite transform) {
     GridTask task;
     task.startText = startText;
     task.operation.transform = std::move(transform);

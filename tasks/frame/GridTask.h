@@ -3,10 +3,12 @@
 // cell and how its completion text reads. The frame runs every such task the same way.
 #include "tasks/frame/JobStart.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class wMain;
 
@@ -17,15 +19,21 @@ enum class RowRule {
     All,       // every row
 };
 
+// The cell's new text, or nothing when it stays as it is. The cell is read where it stands, so
+// an operation that leaves most cells alone builds no text for them.
+using Rewrite = std::function<std::optional<QString>(QAnyStringView cell)>;
+
 // What one cell operation does; exactly one is set.
 struct CellOperation {
-    // The cell's new text; the cell is written when it differs.
-    std::function<QString(const QString&)> transform;
+    Rewrite transform;
     // True selects the row and counts the cell as found.
-    std::function<bool(const QString&)> match;
+    std::function<bool(QAnyStringView cell)> match;
     // Added to the run's total.
-    std::function<qint64(const QString&)> tally;
+    std::function<qint64(QAnyStringView cell)> tally;
 };
+
+// A rewrite from a plain text function: every cell is read, and written when its text changes.
+Rewrite everyCell(std::function<QString(const QString&)> rewrite);
 
 struct Counts {
     qint64 rows = 0;          // rows visited
@@ -50,7 +58,7 @@ QString rowsProcessedTail();
 
 // The common shape: selected rows, the scope's columns, each cell rewritten by `transform`,
 // completion "Action Complete: " + rows + " Rows Processed ...".
-GridTask rewriteTask(const QString& startText, std::function<QString(const QString&)> transform);
+GridTask rewriteTask(const QString& startText, Rewrite transform);
 
 // Starts the task unless a job runs or no column is chosen for it; the inputs (selection, scope,
 // column) are taken now. True when the job began.

@@ -29,7 +29,8 @@ std::optional<std::vector<int>> takeColumns(const wMain& w, ColumnRule rule) {
     if (rule == ColumnRule::Scope && w.pAllColumns) return dataColumns(w);
     const int column = w.pCurrentColumn;
     if (column < 1 || column >= w.lstGrid->ColumnCount()) {
-        mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Please Click a Column Heading to Choose a Column ..."));
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Please Click a Column Heading to Choose a Column ..."));
         return std::nullopt;
     }
     return std::vector<int>{column};

@@ -9,13 +9,13 @@ namespace tasks::remove {
 
 namespace {
 
-using Rewrite = QString (*)(const QString&);
-using RewriteWith = QString (*)(const QString&, const QString&);
+using CellRewrite = NewText (*)(QAnyStringView);
+using CellRewriteWith = NewText (*)(QAnyStringView, const QString&);
 
 struct ImmediateTask {
     const char* item;
     const char* startText;
-    Rewrite rewrite;
+    CellRewrite rewrite;
 };
 
 const ImmediateTask kImmediate[] = {
@@ -30,7 +30,7 @@ const ImmediateTask kImmediate[] = {
 // The text-entry dialog's remove tasks, by hand-over number.
 struct TextTask {
     int number;
-    RewriteWith rewrite;
+    CellRewriteWith rewrite;
 };
 
 const TextTask kWithText[] = {
@@ -46,13 +46,12 @@ void registerJobs() {
         });
     }
     for (const TextTask& t : kWithText) {
-        ActionTable::addDialogTask(ActionTable::Dialog::Insert, t.number,
-                                   [t](wMain& w, const ActionTable::DialogInput& in) {
-                                       const QString text = in.text;
-                                       auto rewrite = [f = t.rewrite, text](const QString& c) { return f(c, text); };
-                                       startGridTask(w, rewriteTask(QStringLiteral("Removing Text ...:  Selected Rows / Column"), rewrite),
-                                                     in.origin);
-                                   });
+        auto start = [t](wMain& w, const ActionTable::DialogInput& in) {
+            auto rewrite = [f = t.rewrite, text = in.text](QAnyStringView c) { return f(c, text); };
+            startGridTask(w, rewriteTask(QStringLiteral("Removing Text ...:  Selected Rows / Column"), rewrite),
+                          in.origin);
+        };
+        ActionTable::addDialogTask(ActionTable::Dialog::Insert, t.number, start);
     }
     ActionTable::addTask(QStringLiteral("Remove Selected Row(s)"), [](wMain& w) { startRemoveSelectedRows(w); });
     ActionTable::addTask(QStringLiteral("Remove Blank Rows"), [](wMain& w) { startRemoveBlankRows(w); });

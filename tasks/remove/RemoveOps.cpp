@@ -1,6 +1,7 @@
 #include "tasks/remove/RemoveOps.h"
 
 #include "app/StringUtils.h"
+#include "tasks/frame/CellText.h"
 
 #include <algorithm>
 
@@ -13,58 +14,77 @@ const QString& punctuation() {
     return set;
 }
 
-// The cell between its leading and trailing white space, as asked; the cell itself when nothing goes.
-QString trimmed(const QString& cell, bool leading, bool trailing) {
-    qsizetype begin = 0;
-    qsizetype end = cell.size();
-    if (leading)
-        while (begin < end && cell[begin].isSpace()) ++begin;
-    if (trailing)
-        while (end > begin && cell[end - 1].isSpace()) --end;
-    if (begin == 0 && end == cell.size()) return cell;
-    return cell.sliced(begin, end - begin);
+QChar charOf(char c) { return QChar(static_cast<uchar>(c)); }
+QChar charOf(QChar c) { return c; }
+
+// The cell without the white space at the ends asked for; nothing when there is none there.
+NewText trim(QAnyStringView cell, bool leading, bool trailing) {
+    return withText(cell, [=](auto t) -> NewText {
+        qsizetype begin = 0;
+        qsizetype end = t.size();
+        if (leading)
+            while (begin < end && charOf(t[begin]).isSpace()) ++begin;
+        if (trailing)
+            while (end > begin && charOf(t[end - 1]).isSpace()) --end;
+        if (begin == 0 && end == t.size()) return std::nullopt;
+        return t.sliced(begin, end - begin).toString();
+    });
+}
+
+// The cell cut to [from, from + length) around the first occurrence of marker.
+template <class Cut>
+NewText cutAtMarker(QAnyStringView cell, const QString& marker, Cut cut) {
+    if (marker.isEmpty()) return std::nullopt;
+    return withText(cell, [&](auto t) -> NewText {
+        const qsizetype at = t.indexOf(marker);
+        if (at < 0) return std::nullopt;
+        const auto [from, length] = cut(at, t.size());
+        if (from == 0 && length == t.size()) return std::nullopt;
+        return t.sliced(from, length).toString();
+    });
 }
 
 } // namespace
 
-QString trimLeading(const QString& cell) { return trimmed(cell, true, false); }
-QString trimTrailing(const QString& cell) { return trimmed(cell, false, true); }
-QString trimBoth(const QString& cell) { return trimmed(cell, true, true); }
+NewText trimLeading(QAnyStringView cell) { return trim(cell, true, false); }
+NewText trimTrailing(QAnyStringView cell) { return trim(cell, false, true); }
+NewText trimBoth(QAnyStringView cell) { return trim(cell, true, true); }
 
-QString removeText(const QString& cell, const QString& text) {
-    if (text.isEmpty() || !cell.contains(text)) return cell;
-    return QString(cell).remove(text);
+NewText removeText(QAnyStringView cell, const QString& text) {
+    if (!containsText(cell, text)) return std::nullopt;
+    return cell.toString().remove(text);
 }
 
-QString removeTextFromStart(const QString& cell, const QString& text) {
-    if (text.isEmpty() || !cell.startsWith(text)) return cell;
-    return cell.sliced(text.size());
+NewText removeTextFromStart(QAnyStringView cell, const QString& text) {
+    if (!beginsWithText(cell, text)) return std::nullopt;
+    return withText(cell, [&](auto t) { return t.sliced(text.size()).toString(); });
 }
 
-QString removeTextFromEnd(const QString& cell, const QString& text) {
-    if (text.isEmpty() || !cell.endsWith(text)) return cell;
-    return cell.first(cell.size() - text.size());
+NewText removeTextFromEnd(QAnyStringView cell, const QString& text) {
+    if (!endsWithText(cell, text)) return std::nullopt;
+    return withText(cell, [&](auto t) { return t.first(t.size() - text.size()).toString(); });
 }
 
-QString removeTextBefore(const QString& cell, const QString& marker) {
-    const qsizetype at = marker.isEmpty() ? -1 : cell.indexOf(marker);
-    return at < 0 ? cell : cell.sliced(at);
+NewText removeTextBefore(QAnyStringView cell, const QString& marker) {
+    return cutAtMarker(cell, marker, [](qsizetype at, qsizetype size) { return std::pair{at, size - at}; });
 }
 
-QString removeTextAfter(const QString& cell, const QString& marker) {
-    const qsizetype at = marker.isEmpty() ? -1 : cell.indexOf(marker);
-    return at < 0 ? cell : cell.first(at + marker.size());
+NewText removeTextAfter(QAnyStringView cell, const QString& marker) {
+    return cutAtMarker(cell, marker,
+                       [&](qsizetype at, qsizetype) { return std::pair{qsizetype(0), at + marker.size()}; });
 }
 
-QString removePunctuationFromEnd(const QString& cell) {
-    if (cell.isEmpty() || !punctuation().contains(cell.back())) return cell;
-    return StringUtils::RTrim(cell, punctuation());
+NewText removePunctuationFromEnd(QAnyStringView cell) {
+    if (cell.empty() || !punctuation().contains(cell.back())) return std::nullopt;
+    return StringUtils::RTrim(cell.toString(), punctuation());
 }
 
-QString removeControlCharacters(const QString& cell) {
-    // Most cells hold none: leave them without building a new text.
-    const bool any = std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 32; });
-    return any ? StringUtils::Remove(cell, StringUtils::ControlCharacters()) : cell;
+NewText removeControlCharacters(QAnyStringView cell) {
+    const bool any = withText(cell, [](auto t) {
+        return std::any_of(t.begin(), t.end(), [](auto c) { return charOf(c).unicode() < 32; });
+    });
+    if (!any) return std::nullopt;
+    return StringUtils::Remove(cell.toString(), StringUtils::ControlCharacters());
 }
 
 } // namespace tasks::remove

@@ -1,28 +1,34 @@
 #pragma once
-// What the Remove tasks do to one cell. Comparisons are exact (letter case counts); an empty text
-// or marker is found nowhere, so it changes nothing.
+// What the Remove tasks do to one cell: its new text, or nothing when it stays as it is.
+// Comparisons are exact (letter case counts); an empty text or marker is found nowhere, so it
+// changes nothing.
+#include <QAnyStringView>
 #include <QString>
+
+#include <optional>
 
 namespace tasks::remove {
 
+using NewText = std::optional<QString>;
+
 // White space as Unicode defines it, at the start, the end or both ends.
-QString trimLeading(const QString& cell);
-QString trimTrailing(const QString& cell);
-QString trimBoth(const QString& cell);
+NewText trimLeading(QAnyStringView cell);
+NewText trimTrailing(QAnyStringView cell);
+NewText trimBoth(QAnyStringView cell);
 
 // Every occurrence of text, left to right without overlaps.
-QString removeText(const QString& cell, const QString& text);
+NewText removeText(QAnyStringView cell, const QString& text);
 // text once, when the cell begins / ends with it.
-QString removeTextFromStart(const QString& cell, const QString& text);
-QString removeTextFromEnd(const QString& cell, const QString& text);
+NewText removeTextFromStart(QAnyStringView cell, const QString& text);
+NewText removeTextFromEnd(QAnyStringView cell, const QString& text);
 
 // Cut at the first occurrence of marker, which stays; a cell without it is left alone.
-QString removeTextBefore(const QString& cell, const QString& marker);
-QString removeTextAfter(const QString& cell, const QString& marker);
+NewText removeTextBefore(QAnyStringView cell, const QString& marker);
+NewText removeTextAfter(QAnyStringView cell, const QString& marker);
 
 // The run of ".?!:;," at the end.
-QString removePunctuationFromEnd(const QString& cell);
+NewText removePunctuationFromEnd(QAnyStringView cell);
 // Every character with a code from 0 to 31; 127 stays.
-QString removeControlCharacters(const QString& cell);
+NewText removeControlCharacters(QAnyStringView cell);
 
 } // namespace tasks::remove

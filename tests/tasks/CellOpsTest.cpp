@@ -1,15 +1,45 @@
-// The cell operations of the Remove, Replace and Find tasks, as plain functions.
+// The cell operations of the Remove, Replace and Find tasks, as plain functions. Each case runs
+// on the cell as UTF-16 and, where it fits, as Latin-1: the grid keeps texts in both forms.
 #include "tasks/find/FindOps.h"
+#include "tasks/frame/CellText.h"
 #include "tasks/remove/RemoveOps.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using namespace tasks::remove;
 using namespace tasks::find;
+using tasks::beginsWithText;
+using tasks::containsText;
+using tasks::isText;
 
 QString u(const char16_t* s) { return QString::fromUtf16(s); }
+
+bool fitsLatin1(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
+}
+
+// Calls check with the cell in each form the grid may hand out.
+void eachForm(const QString& cell, const std::function<void(QAnyStringView)>& check) {
+    {
+        SCOPED_TRACE("UTF-16");
+        check(QAnyStringView(cell));
+    }
+    if (fitsLatin1(cell)) {
+        SCOPED_TRACE("Latin-1");
+        const QByteArray latin1 = cell.toLatin1();
+        check(QAnyStringView(QLatin1StringView(latin1)));
+    }
+}
+
+// The new text, and nothing when the cell stays as it is.
+void expectResult(const std::optional<QString>& got, const QString& cell, const QString& expected) {
+    EXPECT_EQ(got.value_or(cell), expected);
+    if (expected == cell) EXPECT_FALSE(got.has_value()) << "an unchanged cell is not written";
+}
 
 struct TrimCase {
     QString cell, leading, trailing, both;
@@ -19,10 +49,18 @@ struct TextCase {
     QString cell, text, result;
 };
 
-void expectRewrites(QString (*op)(const QString&, const QString&), const std::vector<TextCase>& cases) {
-    for (const TextCase& c : cases)
-        EXPECT_EQ(op(c.cell, c.text), c.result) << "cell \"" << c.cell.toStdString() << "\" text \""
-                                                << c.text.toStdString() << '"';
+void expectRewrites(NewText (*op)(QAnyStringView, const QString&), const std::vector<TextCase>& cases) {
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE("cell \"" + c.cell.toStdString() + "\" text \"" + c.text.toStdString() + '"');
+        eachForm(c.cell, [&](QAnyStringView cell) { expectResult(op(cell, c.text), c.cell, c.result); });
+    }
+}
+
+void expectRewrites(NewText (*op)(QAnyStringView), const std::vector<std::pair<QString, QString>>& cases) {
+    for (const auto& [cell, result] : cases) {
+        SCOPED_TRACE(cell.toStdString());
+        eachForm(cell, [&](QAnyStringView view) { expectResult(op(view), cell, result); });
+    }
 }
 
 } // namespace
@@ -39,10 +77,12 @@ TEST(CellOps, TrimsRemoveUnicodeWhiteSpaceAtTheirEndsOnly) {
     };
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.cell.toStdString());
-        EXPECT_EQ(trimLeading(c.cell), c.leading);
-        EXPECT_EQ(trimTrailing(c.cell), c.trailing);
-        EXPECT_EQ(trimBoth(c.cell), c.both);
-        EXPECT_EQ(trimBoth(trimBoth(c.cell)), trimBoth(c.cell));
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(trimLeading(cell), c.cell, c.leading);
+            expectResult(trimTrailing(cell), c.cell, c.trailing);
+            expectResult(trimBoth(cell), c.cell, c.both);
+            EXPECT_FALSE(trimBoth(c.both).has_value()) << "trimming twice changes nothing more";
+        });
     }
 }
 
@@ -107,25 +147,31 @@ TEST(CellOps, RemoveBeforeAndAfterCutAtTheFirstMarkerAndKeepIt) {
 }
 
 TEST(CellOps, PunctuationGoesOnlyFromTheEnd) {
-    const std::pair<QString, QString> cases[] = {
-        {"Hello!!!", "Hello"}, {"a.b.", "a.b"}, {"...abc", "...abc"}, {"?!", ""}, {"end. ", "end. "},
-        {"a,;:", "a"},         {"", ""},        {"a-", "a-"},          {u(u"\u00e9."), u(u"\u00e9")},
-    };
-    for (const auto& [cell, result] : cases) EXPECT_EQ(removePunctuationFromEnd(cell), result) << cell.toStdString();
+    expectRewrites(removePunctuationFromEnd, {
+                                                 {"Hello!!!", "Hello"},
+                                                 {"a.b.", "a.b"},
+                                                 {"...abc", "...abc"},
+                                                 {"?!", ""},
+                                                 {"end. ", "end. "},
+                                                 {"a,;:", "a"},
+                                                 {"", ""},
+                                                 {"a-", "a-"},
+                                                 {u(u"\u00e9."), u(u"\u00e9")},
+                                             });
 }
 
 TEST(CellOps, ControlCharactersGoWhereverTheyStand) {
-    const std::pair<QString, QString> cases[] = {
-        {"a\tb", "ab"},
-        {"\t\t", ""},
-        {"\t", ""},  // a lone control character goes like any other
-        {QString(QChar(0)) + "x" + QChar(31), "x"},
-        {u(u"a\u007fb"), u(u"a\u007fb")},  // 127 is not among them
-        {u(u"\u00e9\u00e8\r\n\U0001F600"), u(u"\u00e9\u00e8\U0001F600")},
-        {"", ""},
-        {"plain", "plain"},
-    };
-    for (const auto& [cell, result] : cases) EXPECT_EQ(removeControlCharacters(cell), result) << cell.toStdString();
+    expectRewrites(removeControlCharacters, {
+                                                {"a\tb", "ab"},
+                                                {"\t\t", ""},
+                                                {"\t", ""},  // a lone control character goes like any other
+                                                {QString(QChar(0)) + "x" + QChar(31), "x"},
+                                                {u(u"a\u007fb"), u(u"a\u007fb")},  // 127 is not among them
+                                                {u(u"\u00e9\u00e8\r\n\U0001F600"), u(u"\u00e9\u00e8\U0001F600")},
+                                                {u(u"\u00ff\u0080x"), u(u"\u00ff\u0080x")},
+                                                {"", ""},
+                                                {"plain", "plain"},
+                                            });
 }
 
 TEST(CellOps, ReplaceIsExactLeftToRightAndAnEmptyFindChangesNothing) {
@@ -138,9 +184,20 @@ TEST(CellOps, ReplaceIsExactLeftToRightAndAnEmptyFindChangesNothing) {
         {"abc", "abcd", "x", "abc"},      {"a\nb", "\n", " ", "a b"},  {"abc", "b", "", "ac"},
         {"ab", "ab", "abab", "abab"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(replaceText(c.cell, c.find, c.replacement), c.result)
-            << c.cell.toStdString() << " / " << c.find.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString() + " / " + c.find.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) { expectResult(replaceText(cell, c.find, c.replacement), c.cell, c.result); });
+    }
+}
+
+TEST(CellOps, ReverseKeepsSurrogatePairsWhole) {
+    expectRewrites(reverseText, {
+                                    {"abc", "cba"},
+                                    {"", ""},
+                                    {"x", "x"},
+                                    {u(u"a\U0001F600b"), u(u"b\U0001F600a")},
+                                    {u(u"\u00e9\u00ff"), u(u"\u00ff\u00e9")},
+                                });
 }
 
 TEST(CellOps, FindTestsAreExactAndAnEmptyFindMatchesNothing) {
@@ -156,8 +213,10 @@ TEST(CellOps, FindTestsAreExactAndAnEmptyFindMatchesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString() + " / " + c.find.toStdString());
-        EXPECT_EQ(containsText(c.cell, c.find), c.contains);
-        EXPECT_EQ(beginsWithText(c.cell, c.find), c.begins);
-        EXPECT_EQ(isText(c.cell, c.find), c.only);
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            EXPECT_EQ(containsText(cell, c.find), c.contains);
+            EXPECT_EQ(beginsWithText(cell, c.find), c.begins);
+            EXPECT_EQ(isText(cell, c.find), c.only);
+        });
     }
 }

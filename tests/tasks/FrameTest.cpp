@@ -161,10 +161,10 @@ TEST_F(Frame, AnExceptionEndsTheTaskClearsEverythingAndTheNextTaskRuns) {
         origin->show();
         tasks::startGridTask(m,
                              tasks::rewriteTask(QStringLiteral("Failing ..."),
-                                                [](const QString& cell) -> QString {
+                                                tasks::everyCell([](const QString& cell) -> QString {
                                                     if (cell == QLatin1String("boom")) throw std::runtime_error("cell boom");
                                                     return cell.toUpper();
-                                                }),
+                                                })),
                              origin);
     });
     setGrid({{"a"}, {"boom"}, {"c"}});

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a cell where it stands: the grid keeps each text as Latin-1 or UTF-16. The tests here
+// are exact (letter case counts), and an empty text is found nowhere.
+#include <QAnyStringView>
+#include <QString>
+#include <QStringView>
+
+#include <type_traits>
+
+namespace tasks {
+
+// Calls f with the cell as a QLatin1StringView or a QStringView.
+template <class F>
+decltype(auto) withText(QAnyStringView cell, F&& f) {
+    return cell.visit([&f](auto view) -> decltype(auto) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>) {
+            return f(view);
+        } else {
+            const QString copy = view.toString();
+            return f(QStringView(copy));
+        }
+    });
+}
+
+bool containsText(QAnyStringView cell, QStringView text);
+bool beginsWithText(QAnyStringView cell, QStringView text);
+bool endsWithText(QAnyStringView cell, QStringView text);
+bool isText(QAnyStringView cell, QStringView text);
+
+} // namespace tasks
