@@ -2,10 +2,9 @@
 
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
+#include "tasks/frame/CellText.h"
 #include "tasks/frame/JobStart.h"
 #include "tasks/frame/TaskRun.h"
-
-#include <QHash>
 
 #include <memory>
 
@@ -21,10 +20,22 @@ std::uint64_t finalMix(std::uint64_t h) {
     return h ^ (h >> 31);
 }
 
+char16_t codeOf(char c) { return static_cast<uchar>(c); }
+char16_t codeOf(QChar c) { return c.unicode(); }
+
+// By character codes, so that a text hashes alike whether the grid keeps it as Latin-1 or UTF-16.
+std::uint64_t hashText(QAnyStringView cell) {
+    return withText(cell, [](auto text) {
+        std::uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<std::uint64_t>(text.size());
+        for (auto c : text) h = (h ^ codeOf(c)) * 0x100000001b3ULL;
+        return h;
+    });
+}
+
 // Cell by cell, so that "ab","c" and "a","bc" hash apart as they compare apart.
-std::uint64_t hashCells(const std::vector<QString>& cells) {
+std::uint64_t hashCells(const std::vector<QAnyStringView>& cells) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (const QString& cell : cells) h = (h ^ qHash(QStringView(cell), 0)) * 0x100000001b3ULL + cell.size();
+    for (QAnyStringView cell : cells) h = (h ^ hashText(cell)) * 0xff51afd7ed558ccdULL;
     return finalMix(h);
 }
 
@@ -34,8 +45,9 @@ std::size_t capacityFor(std::size_t rows) {
     return capacity;
 }
 
-void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, int row, std::vector<QString>& into) {
-    for (std::size_t k = 0; k < columns.size(); ++k) into[k] = grid.Cell(row, columns[k]);
+void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, int row,
+             std::vector<QAnyStringView>& into) {
+    for (std::size_t k = 0; k < columns.size(); ++k) into[k] = grid.CellView(row, columns[k]);
 }
 
 void findDuplicates(wMain& w, const std::vector<int>& keyColumns) {
@@ -81,10 +93,8 @@ bool DuplicateIndex::offer(int row) {
 }
 
 bool DuplicateIndex::sameKeyAs(int reference) const {
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-        if (grid_.CellLength(reference, columns_[k]) != key_[k].size()) return false;
-        if (grid_.Cell(reference, columns_[k]) != key_[k]) return false;
-    }
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+        if (!QAnyStringView::equal(grid_.CellView(reference, columns_[k]), key_[k])) return false;
     return true;
 }
 
@@ -99,7 +109,7 @@ void DuplicateIndex::insert(std::uint64_t hash, int row) {
 void DuplicateIndex::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    std::vector<QString> cells(columns_.size());
+    std::vector<QAnyStringView> cells(columns_.size());
     for (const Slot& slot : old) {
         if (slot.row < 0) continue;
         loadKey(grid_, columns_, slot.row, cells);

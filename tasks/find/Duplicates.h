@@ -3,8 +3,8 @@
 // one, those of a row offered earlier is a duplicate. Rows are told apart by position only.
 #include "platform/GridStore.h"
 
+#include <QAnyStringView>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,7 +33,7 @@ private:
 
     const platform::GridStore& grid_;
     std::vector<int> columns_;
-    std::vector<QString> key_;  // the key cells of the row being offered
+    std::vector<QAnyStringView> key_;  // the key cells of the row being offered, read in place
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };

@@ -122,15 +122,26 @@ TEST_F(Duplicates, SpecificColumnsAreExactlyTheNumbersTyped) {
     }
 }
 
+TEST_F(Duplicates, EqualTextsMatchWhateverFormTheGridKeepsThemIn) {
+    // The euro sign makes the grid keep its row wide; the same key text elsewhere is Latin-1.
+    const QString cafe = QString::fromUtf16(u"caf\u00e9");
+    setGrid({{cafe, "a"}, {cafe, QString::fromUtf16(u"\u20ac")}, {cafe, "a"}});
+    runSpecific(QStringLiteral("1"));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2}));
+    runAll();
+    EXPECT_EQ(selectedRows(), (std::vector<int>{2}));
+}
+
 TEST_F(Duplicates, RandomGridsAgreeWithTheAllPairsReference) {
     std::mt19937 random(20240611);
-    const QString values[] = {"", "a", "b", "ab", "ba"};
+    // The euro sign makes some rows wide, so that equal texts meet in both forms.
+    const QString values[] = {"", "a", "b", "ab", "ba", QString::fromUtf16(u"\u00e9"), QString::fromUtf16(u"\u20ac")};
     for (int round = 0; round < 60; ++round) {
         const int rows = std::uniform_int_distribution(0, 25)(random);
         const int columns = std::uniform_int_distribution(1, 4)(random);
         Rows grid(rows, std::vector<QString>(columns));
         for (auto& row : grid)
-            for (auto& cell : row) cell = values[std::uniform_int_distribution(0, 4)(random)];
+            for (auto& cell : row) cell = values[std::uniform_int_distribution(0, 6)(random)];
         std::vector<int> all(columns);
         std::iota(all.begin(), all.end(), 1);
         const std::vector<int> some = {std::uniform_int_distribution(1, columns)(random)};
