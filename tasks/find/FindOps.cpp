@@ -10,7 +10,7 @@ namespace tasks::find {
 std::optional<QString> replaceText(QAnyStringView cell, const QString& find, const QString& replacement) {
     if (find.isEmpty()) return std::nullopt;
     return withText(cell, [&](auto text) -> std::optional<QString> {
-        qsizetype at = text.indexOf(find);
+        qsizetype at = indexOfText(text, find);
         if (at < 0) return std::nullopt;
         // One pass and one allocation: most cells hold the text once or twice.
         QString out;
@@ -19,7 +19,7 @@ std::optional<QString> replaceText(QAnyStringView cell, const QString& find, con
         do {
             out.append(text.sliced(from, at - from)).append(replacement);
             from = at + find.size();
-            at = text.indexOf(find, from);
+            at = indexOfText(text, find, from);
         } while (at >= 0);
         return out.append(text.sliced(from));
     });

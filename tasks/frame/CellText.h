@@ -23,6 +23,10 @@ decltype(auto) withText(QAnyStringView cell, F&& f) {
     });
 }
 
+// Where text first occurs at or after `from`; -1 when it does not (an empty text included).
+qsizetype indexOfText(QLatin1StringView cell, QStringView text, qsizetype from = 0);
+qsizetype indexOfText(QStringView cell, QStringView text, qsizetype from = 0);
+
 bool containsText(QAnyStringView cell, QStringView text);
 bool beginsWithText(QAnyStringView cell, QStringView text);
 bool endsWithText(QAnyStringView cell, QStringView text);

@@ -36,7 +36,7 @@ template <class Cut>
 NewText cutAtMarker(QAnyStringView cell, const QString& marker, Cut cut) {
     if (marker.isEmpty()) return std::nullopt;
     return withText(cell, [&](auto t) -> NewText {
-        const qsizetype at = t.indexOf(marker);
+        const qsizetype at = indexOfText(t, marker);
         if (at < 0) return std::nullopt;
         const auto [from, length] = cut(at, t.size());
         if (from == 0 && length == t.size()) return std::nullopt;

@@ -210,6 +210,9 @@ TEST(CellOps, FindTestsAreExactAndAnEmptyFindMatchesNothing) {
         {"ab", "abc", false, false, false}, {"abc", "", false, false, false}, {"", "", false, false, false},
         {"Abc", "ab", false, false, false}, {"a\nb", "a\n", true, true, false}, {"a b", "a\n", false, false, false},
         {"", "a", false, false, false},
+        {u(u"caf\u00e9"), u(u"\u00e9"), true, false, false},
+        {"abc", u(u"\u20ac"), false, false, false},
+        {QString(300, 'x') + "y", QString(299, 'x') + "y", true, false, false},  // longer than the short path
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString() + " / " + c.find.toStdString());
