@@ -1,11 +1,11 @@
 #include "bench/GridBench.h"
 
+#include "bench/ProcessMemory.h"
 #include "platform/GridStore.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QAbstractItemModel>
 #include <QString>
 
@@ -18,18 +18,6 @@
 #include <malloc.h>
 
 namespace {
-
-// A /proc/self/status field in MB (VmHWM: peak resident set, VmRSS: current).
-double statusMb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (!line.startsWith(key)) continue;
-        return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Runs one step and prints its line; `extra` is evaluated after the work (more JSON fields).
 void step(const char* name, const std::function<int()>& rowCount, const std::function<void()>& work,

@@ -1,5 +1,6 @@
 #include "bench/RunBench.h"
 
+#include "bench/ProcessMemory.h"
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "app/main/JobRegistration.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -121,14 +121,6 @@ public:
     void say(const QString&) override {}
 };
 
-double peakRssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
 QString jsonString(const QString& s) {
     QString out = QStringLiteral("\"");
     for (const QChar c : s) {
@@ -165,7 +157,7 @@ public:
                 .arg(w.lstGrid->ListCount())
                 .arg(jsonString(w.lblInfo->text()))
                 .arg(maxGapMs_, 0, 'f', 1)
-                .arg(peakRssMb(), 0, 'f', 1);
+                .arg(statusMb("VmHWM"), 0, 'f', 1);
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
