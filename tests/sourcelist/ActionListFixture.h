@@ -3,6 +3,7 @@
 // event it raises written to a log.
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
+#include "support/PrintQString.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 class ActionListFixture : public ::testing::Test {
 protected:

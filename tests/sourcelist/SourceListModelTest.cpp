@@ -1,17 +1,13 @@
 // The action list's rows and properties, without a window.
 #include "controls/sourcelist/SourceList.h"
+#include "support/PrintQString.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
+#include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "tasks/frame/TaskRun.h"
 
@@ -162,6 +163,3 @@ protected:
     std::vector<StatusWrite> status;
     RecordMessages messages;
 };
-
-// Lets gtest print QStrings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
