@@ -1,6 +1,7 @@
 // An exception nobody catches: "Error: 1999" with its text in capitals, and the program runs on.
 #include "app/Vellumax.h"
 #include "platform/CooperativeThread.h"
+#include "support/LambdaThread.h"
 #include "support/Recorders.h"
 
 #include <QCoreApplication>
@@ -27,17 +28,6 @@ protected:
         if (action) action();
         return true;
     }
-};
-
-class Runner : public platform::Thread {
-public:
-    explicit Runner(std::function<void()> f) : f_(std::move(f)) {}
-
-protected:
-    void Event_Run() override { f_(); }
-
-private:
-    std::function<void()> f_;
 };
 
 } // namespace
@@ -76,8 +66,8 @@ TEST(CoreUnhandledException, ThrowInAnEventHandlerIsReportedAndEventsGoOn) {
 TEST(CoreUnhandledException, ThrowInACooperativeThreadIsReported) {
     RecordMessages messages;
     bool laterThreadRan = false;
-    (new Runner([] { throw std::runtime_error("lost column"); }))->Run();
-    (new Runner([&] { laterThreadRan = true; }))->Run();
+    (new LambdaThread([] { throw std::runtime_error("lost column"); }))->Run();
+    (new LambdaThread([&] { laterThreadRan = true; }))->Run();
     ASSERT_TRUE(platform::waitForThreads(10000));
     ASSERT_EQ(messages.all().size(), 1u);
     EXPECT_EQ(messages.all()[0].text, kHeading + "LOST COLUMN");

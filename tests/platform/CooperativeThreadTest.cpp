@@ -1,5 +1,6 @@
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
+#include "support/LambdaThread.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-class LambdaThread : public platform::Thread {
-public:
-    explicit LambdaThread(std::function<void()> f) : f_(std::move(f)) {}
-
-protected:
-    void Event_Run() override { f_(); }
-
-private:
-    std::function<void()> f_;
-};
 
 void start(std::function<void()> f, int priority = 20) {
     auto* t = new LambdaThread(std::move(f));
