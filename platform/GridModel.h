@@ -1,6 +1,6 @@
 #pragma once
 // The table model over a GridStore. Its row and column counts follow the store only when the
-// owning view calls sync(), so the view can batch a burst of store changes into one update.
+// owning view calls syncShape(), so the view can batch a burst of store changes into one update.
 #include "platform/GridStore.h"
 
 #include <QAbstractTableModel>
@@ -28,7 +28,6 @@ public:
     void rowsChanged(int first, int last);
 
     void setEditable(bool on) { editable_ = on; }
-    bool editable() const { return editable_; }
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
 

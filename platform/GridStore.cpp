@@ -58,8 +58,6 @@ unsigned GridStore::TakeChanges() {
 int GridStore::ChangedFirstRow() const { return d->changedFirst; }
 int GridStore::ChangedLastRow() const { return d->changedLast; }
 
-unsigned GridStore::PendingChanges() const { return d->pending; }
-
 int GridStore::ListCount() const { return static_cast<int>(d->rows.size()); }
 int GridStore::ColumnCount() const { return d->columns; }
 

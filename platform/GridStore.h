@@ -77,7 +77,6 @@ public:
         ColumnsChanged = 16,
     };
     unsigned TakeChanges();
-    unsigned PendingChanges() const;
     // The rows whose cells or selection changed since the last TakeChanges() lie within
     // ChangedFirstRow() .. ChangedLastRow(); both -1 when none did.
     int ChangedFirstRow() const;

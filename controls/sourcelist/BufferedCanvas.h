@@ -22,7 +22,6 @@ public:
 
     // Runs the opening once: decides on buffering, then Event_Open. The first show does it too.
     void ensureOpened();
-    bool isOpened() const { return opened_; }
 
     virtual void Refresh(bool eraseBackground);
     virtual void RefreshRect(int x, int y, int width, int height, bool eraseBackground);
