@@ -63,7 +63,9 @@ TEST_F(MainWindowCommands, ToolbarItemsInOrder) {
     for (std::size_t i = 0; i < std::size(items); ++i) {
         EXPECT_EQ(actions[i]->objectName(), items[i].name);
         EXPECT_EQ(actions[i]->text(), items[i].caption) << items[i].name;
-        if (items[i].helpTag) EXPECT_EQ(actions[i]->toolTip(), items[i].helpTag) << items[i].name;
+        if (items[i].helpTag) {
+            EXPECT_EQ(actions[i]->toolTip(), items[i].helpTag) << items[i].name;
+        }
     }
     EXPECT_EQ(m.tbMain1->tooZoom, actions[8]);
     // Without the preferences and help windows their buttons stay off.

@@ -178,7 +178,9 @@ TEST_F(MainWindowLayout, ControlsFollowTheirLockedEdges) {
         const QRect r = c.control->geometry();
         EXPECT_EQ(r.topLeft(), c.design.topLeft()) << c.name;
         EXPECT_EQ(r.height(), c.design.height()) << c.name;
-        if (!qobject_cast<QAbstractButton*>(c.control)) EXPECT_EQ(r.width(), c.design.width()) << c.name;
+        if (!qobject_cast<QAbstractButton*>(c.control)) {
+            EXPECT_EQ(r.width(), c.design.width()) << c.name;
+        }
     }
     const QSize grow(230, 120);
     std::vector<QRect> before;

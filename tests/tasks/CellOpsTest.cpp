@@ -38,7 +38,9 @@ void eachForm(const QString& cell, const std::function<void(QAnyStringView)>& ch
 // The new text, and nothing when the cell stays as it is.
 void expectResult(const std::optional<QString>& got, const QString& cell, const QString& expected) {
     EXPECT_EQ(got.value_or(cell), expected);
-    if (expected == cell) EXPECT_FALSE(got.has_value()) << "an unchanged cell is not written";
+    if (expected == cell) {
+        EXPECT_FALSE(got.has_value()) << "an unchanged cell is not written";
+    }
 }
 
 struct TrimCase {

@@ -30,7 +30,7 @@ TEST_F(RemoveTasks, ImmediateTasksShowTheirTextsAndRewriteTheScopeCells) {
         {"Remove Control Characters", "Removing Control Characters ...", {{"a\tb", "\x7f\r\n"}}, {{"ab", "\x7f"}}},
     };
     for (const Case& c : cases) {
-        for (const QString item : {QString::fromLatin1(c.item), QString::fromLatin1(c.item).toUpper()}) {
+        for (const QString& item : {QString::fromLatin1(c.item), QString::fromLatin1(c.item).toUpper()}) {
             SCOPED_TRACE(item.toStdString());
             Rows grid = c.before;
             grid.push_back(c.before[0]);  // an unselected copy stays as it was
