@@ -32,9 +32,9 @@ namespace {
 // that follow them.
 struct Step {
     enum Kind { Column, AllColumns, SelectAll, SelectEveryOther, Item } kind;
-    QString text;   // the item's text
-    QString input;
-    QString replace;
+    QString text{};  // the item's text
+    QString input{};
+    QString replace{};
     int column = 0;
 };
 
