@@ -18,10 +18,7 @@ void registerJobs() {
     ActionTable::addStarter(QStringLiteral("OpenCSV"), [](wMain& w) { sOpenChoice(w, QStringLiteral("CSV")); });
     ActionTable::addStarter(QStringLiteral("OpenTAB"), [](wMain& w) { sOpenChoice(w, QStringLiteral("TAB")); });
     ActionTable::addStarter(QStringLiteral("OpenText"), [](wMain& w) { sOpenChoice(w, QStringLiteral("Text")); });
-    ActionTable::addStarter(QStringLiteral("SaveChoice"), [](wMain& w) {
-        static const char* const kByOutput[] = {"XLS", "TAB", "CSV", "Custom", "Text"};
-        if (w.pOutput >= 0 && w.pOutput < 5) sSaveChoice(w, QLatin1String(kByOutput[w.pOutput]));
-    });
+    ActionTable::addStarter(QStringLiteral("SaveChoice"), [](wMain& w) { sSaveChoice(w, wMain::fSaveFormat(w.pOutput)); });
     ActionTable::addStarter(QStringLiteral("SaveCSV"), [](wMain& w) { saveHere(w, sSaveCSV); });
     ActionTable::addStarter(QStringLiteral("SaveTAB"), [](wMain& w) { saveHere(w, sSaveTAB); });
     ActionTable::addStarter(QStringLiteral("SaveCDL"), [](wMain& w) { saveHere(w, sSaveCustom); });
