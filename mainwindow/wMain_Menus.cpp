@@ -6,9 +6,9 @@
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
+#include "platform/UrlOpener.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QUrl>
 
@@ -16,7 +16,7 @@ namespace {
 
 const QString kFullScreenItem = QStringLiteral("UtilitiesFullScrteenToggle");
 
-void showUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+void showUrl(const QString& address) { platform::urlOpener().open(QUrl(address)); }
 
 bool same(const QString& name, const char* expected) {
     return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
@@ -135,7 +135,7 @@ bool wMain::_FileSaveXLS_Action() { return run("SaveXLS", *this); }
 bool wMain::_FileSaveText_Action() { return run("SaveText", *this); }
 
 bool wMain::_UtilitiesFullScrteenToggle_Action() {
+    // The menu bar follows in changeEvent, which also sees the window manager's own state changes.
     setWindowState(windowState() ^ Qt::WindowFullScreen);
-    menuBar()->setVisible(!isFullScreen());
     return true;
 }

@@ -70,12 +70,6 @@ TEST(ServicesLinks, TransitionFadesTheWindowAndGivesItBack) {
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
 }
 
-class UrlRecorder : public platform::UrlOpener {
-public:
-    void open(const QUrl& url) override { log->push_back(url.toString().toStdString()); }
-    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
-};
-
 TEST(ServicesLinks, FeedbackAndSupportLinks) {
     auto recorder = std::make_unique<UrlRecorder>();
     const auto log = recorder->log;

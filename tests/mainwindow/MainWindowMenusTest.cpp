@@ -1,6 +1,7 @@
 // The toolbar and the menu bar: their items in order, and where each command goes.
 #include "MainWindowFixture.h"
 
+#include "app/Vellumax.h"
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
@@ -188,6 +189,29 @@ TEST_F(MainWindowCommands, FileItemsStartTheirJobs) {
     }
 }
 
+TEST_F(MainWindowCommands, HelpWebItemsOpenTheirAddresses) {
+    openActive();
+    auto recorder = std::make_unique<UrlRecorder>();
+    const auto log = recorder->log;
+    platform::setUrlOpener(std::move(recorder));
+    const struct Case {
+        const char* item;
+        std::string address;
+    } cases[] = {
+        {"HelpTwittertessaline", "https://twitter.com/tessaline"},
+        {"HelpTessalineBlog", "https://blog.tessaline.invalid/"},
+        {"HelpTessalineWebsite", "https://www.tessaline.invalid/"},
+        {"HelpVisitOurWebsite", AppOrThrow().GETpProductWebsiteLocalised().toStdString()},
+        {"HelpProductWebsiteEnglish", AppOrThrow().GETpProductWebsiteEnglish().toStdString()},
+    };
+    for (const Case& c : cases) {
+        log->clear();
+        item(c.item)->trigger();
+        EXPECT_EQ(*log, std::vector<std::string>{c.address}) << c.item;
+    }
+    platform::setUrlOpener(nullptr);
+}
+
 TEST_F(MainWindowCommands, ItemsWithoutAWindowToShowStayDisabled) {
     openActive();
     for (const char* name : {"QorPreferences", "FileCheckForUpdates", "HelpAboutVellumax", "HelpVellumaxHelp",
@@ -224,6 +248,20 @@ TEST_F(MainWindowCommands, FullScreenToggleHidesTheMenuBarAndItsShortcutStillWor
     QTest::keyClick(&m, Qt::Key_Backslash, Qt::ControlModifier);
     EXPECT_FALSE(m.isFullScreen());
     EXPECT_TRUE(m.menuBar()->isVisible());
+}
+
+TEST_F(MainWindowCommands, MenuBarComesBackWhenTheWindowManagerEndsFullScreen) {
+    wMain& m = openActive();
+    item("UtilitiesFullScrteenToggle")->trigger();
+    ASSERT_FALSE(m.menuBar()->isVisible());
+
+    // A window manager that refuses full screen, or a user leaving it by its own key, resets the state.
+    m.setWindowState(m.windowState() & ~Qt::WindowFullScreen);
+    EXPECT_TRUE(m.menuBar()->isVisible());
+
+    item("UtilitiesFullScrteenToggle")->trigger();
+    EXPECT_TRUE(m.isFullScreen());
+    EXPECT_FALSE(m.menuBar()->isVisible());
 }
 
 TEST_F(MainWindowCommands, EditItemsActOnTheFocusedTextField) {

@@ -1,9 +1,12 @@
 #pragma once
 // Recorders that tests put in place of the program's seams.
 #include "platform/Seams.h"
+#include "platform/UrlOpener.h"
 
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct RecordedMessage {
     QString kind;  // "information", "warning" or "plain"
@@ -58,4 +61,10 @@ public:
     bool available() const override { return true; }
     void say(const QString& t) override { log->push_back(t); }
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+};
+
+class UrlRecorder : public platform::UrlOpener {
+public:
+    void open(const QUrl& url) override { log->push_back(url.toString().toStdString()); }
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
 };
