@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSignalBlocker>
 
 namespace {
@@ -68,6 +69,8 @@ void wMain::sApplyTwoColourSetting() {
 void wMain::changeEvent(QEvent* event) {
     // The setting may have changed in another window.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) sApplyTwoColourSetting();
+    // Full screen may be refused or left through the window manager, not only by our toggle.
+    if (event->type() == QEvent::WindowStateChange) menuBar()->setVisible(!isFullScreen());
     QMainWindow::changeEvent(event);
 }
 
