@@ -112,7 +112,7 @@ public:
 
     void timCheckUpdates_Action();
 
-    // --- Action list, dispatch and task dialogs (wMain_Dispatch.cpp, wMain_Dialogs.cpp) ---
+    // Action list, dispatch and task dialogs (wMain_Dispatch.cpp, wMain_Dialogs.cpp).
     // Builds the action list's titles, folders and items; the encoding starts as the system's.
     void qList_Open();
     // The action list's events: a folder double click toggles it; item events go to sListSelected.
@@ -128,7 +128,6 @@ public:
     void sOpenColumnWindow();
     // Closes the task dialogs that exist (the main window's close); the flags stay as they are.
     void closeTaskDialogs();
-    // --- end of dispatch block ---
 
 protected:
     void closeEvent(QCloseEvent* event) override;
