@@ -10,6 +10,7 @@
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
 #include "mainwindow/EdgeLocks.h"
+#include "mainwindow/ElidingLabel.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/ViewFonts.h"
 #include "mainwindow/tbMain.h"
@@ -49,7 +50,7 @@ void place(QWidget* w, const QRect& design, EdgeLocks& locks, Locks edges, QPoin
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment align, const QColor& colour) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new ElidingLabel(text, parent);
     l->setFont(ViewFonts::smallSystem());
     l->setAlignment(align | Qt::AlignVCenter);
     l->setTextFormat(Qt::PlainText);
