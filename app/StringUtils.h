@@ -12,8 +12,8 @@ namespace StringUtils {
 // gigantic text).
 inline constexpr qint64 kMaxWidth = 1000000;
 
-// A letter starts a word when the character before it is not a letter, digit or apostrophe;
-// every other letter is lower case.
+// A letter starts a word when it is the first character or follows white space; every other
+// letter is lower case: "remove selected ROW(S)" gives "Remove Selected Row(s)".
 QString TitleCase(const QString& text);
 
 // count copies of s; empty for a count of 0 or below, or above kMaxWidth.

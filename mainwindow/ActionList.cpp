@@ -118,4 +118,9 @@ QString scopeText(const TaskItem& item) {
     return QLatin1String(item.rowsLine) + platform::EndOfLine() + QLatin1String(item.columnsLine);
 }
 
+bool needsChosenColumn(const TaskItem& item, bool allColumns) {
+    // The texts are the same constants, so comparing addresses suffices.
+    return item.columnsLine == kSelectedColumn || (item.columnsLine == kScopeColumns && !allColumns);
+}
+
 } // namespace ActionList

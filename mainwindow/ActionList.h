@@ -58,4 +58,7 @@ const GridItem* findGrid(const QString& text);
 // The two scope lines shown when a task item is selected.
 QString scopeText(const TaskItem& item);
 
+// Whether the task acts on the chosen column alone, given the scope buttons' choice.
+bool needsChosenColumn(const TaskItem& item, bool allColumns);
+
 } // namespace ActionList

@@ -2,18 +2,22 @@
 
 #include "app/WindowPlacement.h"
 #include "mainwindow/ViewFonts.h"
+#include "mainwindow/WrappedLabel.h"
 #include "mainwindow/wMain.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace {
 wHover* g_hover = nullptr;
 constexpr int kCharsPerLine = 38;
+constexpr int kDesignWidth = 300;
 }
 
 wHover& wHover::Instance() {
@@ -27,16 +31,17 @@ wHover::wHover(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint) {
     g_hover = this;
+    // Never under the pointer's clicks: the pointer stays on the grid below.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowTransparentForInput);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Cell Contents"));
-    setMinimumSize(300, 30);
-    resize(300, 30);
-    sttHover = new QLabel(this);
+    setMinimumSize(kDesignWidth, 30);
+    resize(kDesignWidth, 30);
+    sttHover = new WrappedLabel(this);
     sttHover->setObjectName(QStringLiteral("sttHover"));
     sttHover->setFont(ViewFonts::font(QStringLiteral("Monaco"), 12, QFont::TypeWriter));
     sttHover->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sttHover->setWordWrap(true);
     sttHover->setTextFormat(Qt::PlainText);
     QPalette p = sttHover->palette();
     p.setColor(QPalette::WindowText, Qt::black);
@@ -54,21 +59,66 @@ wHover::~wHover() {
     if (g_hover == this) g_hover = nullptr;
 }
 
-int wHover::fHeightFor(int length, int screenHeight) {
-    const int lines = static_cast<int>(std::ceil(static_cast<double>(length) / kCharsPerLine));
-    const int h = 32 + 18 * (lines - 1);
-    return screenHeight > 0 ? std::min(h, screenHeight) : h;
+QString wHover::fShownText(const QString& cellText) {
+    if (cellText.size() <= kMaxShownChars) return cellText;
+    // A surrogate pair is never split.
+    const qsizetype cut = cellText.at(kMaxShownChars - 1).isHighSurrogate() ? kMaxShownChars - 1 : kMaxShownChars;
+    return cellText.left(cut) + QChar(0x2026);
+}
+
+int wHover::fHeightFor(const QString& text, int screenHeight) {
+    // Each line takes at least one row; an empty text takes none.
+    long long rows = 0;
+    if (!text.isEmpty()) {
+        const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(
+            QRegularExpression(QStringLiteral("[\r\n]")));
+        for (const QString& line : lines) rows += std::max<qsizetype>(1, (line.size() + kCharsPerLine - 1) / kCharsPerLine);
+    }
+    const long long h = 32 + 18 * (rows - 1);
+    const long long limit = screenHeight > 0 ? screenHeight : std::numeric_limits<int>::max();
+    return static_cast<int>(std::min(h, limit));
 }
 
 void wHover::showText(QPoint topLeft, const QString& text, const QString& heading) {
-    sttHover->setText(text);
+    const QString shown = fShownText(text);
     QScreen* screen = QGuiApplication::screenAt(topLeft);
     if (!screen) screen = this->screen();
-    const int screenHeight = screen ? screen->availableGeometry().height() : 0;
-    setGeometry(topLeft.x(), topLeft.y(), width(), fHeightFor(static_cast<int>(text.size()), screenHeight));
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (shown != sttHover->text() || available != sizedFor_) {
+        sttHover->setText(shown);
+        sizedFor_ = available;
+        boxSize_ = sizeFor(shown, available.size());
+    }
+    QRect box(topLeft, boxSize_);
+    if (!available.isEmpty()) {
+        // On the screen: the box never takes the pointer, so it may be moved over it.
+        box.moveRight(std::min(box.right(), available.right()));
+        box.moveBottom(std::min(box.bottom(), available.bottom()));
+        box.moveLeft(std::max(box.left(), available.left()));
+        box.moveTop(std::max(box.top(), available.top()));
+    }
+    setGeometry(box);
     setWindowTitle(QStringLiteral("Column Heading: ") + heading);
     stored_ = false;
     show();
+}
+
+QSize wHover::sizeFor(const QString& text, QSize screen) const {
+    const QMargins margins = layout()->contentsMargins();
+    const int screenHeight = screen.height();
+    int width = kDesignWidth;
+    auto needed = [&](int w) {
+        return std::max(fHeightFor(text, 0), sttHover->heightForWidth(w - margins.left() - margins.right()) +
+                                                 margins.top() + margins.bottom());
+    };
+    int height = needed(width);
+    // Too tall for the screen: wider, in steps, until it fits or is as wide as the screen.
+    while (screenHeight > 0 && height > screenHeight && width < screen.width()) {
+        width = std::min(screen.width(), width * 3 / 2);
+        height = needed(width);
+    }
+    if (screenHeight > 0) height = std::min(height, screenHeight);
+    return {width, std::max(height, minimumHeight())};
 }
 
 void wHover::sGetWindowPosition() { WindowPlacement::restore(this, pWindowName); }

@@ -16,11 +16,18 @@ public:
 
     QLabel* sttHover = nullptr;
 
-    // Height for a cell text of `length` characters: 18 more for every further 38 characters,
-    // never taller than `screenHeight`.
-    static int fHeightFor(int length, int screenHeight);
+    // At most this many characters of a cell are shown, then "…".
+    static constexpr int kMaxShownChars = 10000;
+    // The text shown for a cell's text.
+    static QString fShownText(const QString& cellText);
 
-    // Places the box at the screen point `topLeft` (its content area) for `text` under `heading`.
+    // Height for a text: 18 more for every further 38 characters of each of its lines, never
+    // taller than `screenHeight` (0: no limit).
+    static int fHeightFor(const QString& text, int screenHeight);
+
+    // Places the box at the screen point `topLeft` (its content area) for the cell text `text`
+    // under `heading`. The box grows as the text needs, up to the screen, wider only when the
+    // screen is not tall enough, and stays on the screen.
     void showText(QPoint topLeft, const QString& text, const QString& heading);
 
 protected:
@@ -30,7 +37,10 @@ private:
     explicit wHover(QWidget* parent);
     void sGetWindowPosition();
     void storePosition();
+    QSize sizeFor(const QString& text, QSize screen) const;
 
     const QString pWindowName = QStringLiteral("Hover");
     bool stored_ = false;
+    QRect sizedFor_;  // the screen area the box was last sized for
+    QSize boxSize_;
 };

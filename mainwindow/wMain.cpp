@@ -133,6 +133,7 @@ void wMain::_CreateControls0() {
     lstGrid->SetGridLinesVertical(3);
     lstGrid->SetDefaultRowHeight(24);
     lstGrid->SetDragReorder(true);
+    lstGrid->SetColumnEditable(0, false);  // the row numbers
     lstGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(lstGrid, {342, 72, 626, 233}, *dataLocks, kAll, dataRect.topLeft());

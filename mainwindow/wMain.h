@@ -121,6 +121,9 @@ public:
     void qList_ItemDoubleClicked(class SourceListItem* item);
     // The action-list dispatcher: kind 2 double click, any other kind a selection.
     void sListSelected(const QString& itemText, int kind);
+    // True when pCurrentColumn is a data column (1 .. ColumnCount-1); otherwise says "Please
+    // Click a Column Heading to Choose a Column ..." and answers false.
+    bool requireChosenColumn() const;
     // Each opener closes the other dialogs it answers for, then shows or closes its own.
     void sOpenFindWindow();
     void sOpenInsertWindow(const QString& prompt);

@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/mCodeBaseGlv.h"
+#include "app/mCodebaseStd.h"
 #include "controls/sourcelist/SourceList.h"
 #include "mainwindow/ActionList.h"
 #include "mainwindow/ActionTable.h"
@@ -60,8 +61,11 @@ void wMain::sListSelected(const QString& itemText, int kind) {
         return;
     }
     if (busy()) return;
-    if (task->clearsSelection) lstGrid->SetListIndex(-1);
     using ActionList::Opens;
+    // A window-modal dialog would block the heading press it needs: ask for the column first.
+    if (task->opens != Opens::Starter && ActionList::needsChosenColumn(*task, pAllColumns) && !requireChosenColumn())
+        return;
+    if (task->clearsSelection) lstGrid->SetListIndex(-1);
     switch (task->opens) {
     case Opens::Starter:
         if (const ActionTable::Entry* e = ActionTable::find(QLatin1String(task->text)); e && e->start) e->start(*this);
@@ -82,4 +86,10 @@ void wMain::sListSelected(const QString& itemText, int kind) {
         sOpenColumnWindow();
         break;
     }
+}
+
+bool wMain::requireChosenColumn() const {
+    if (pCurrentColumn >= 1 && pCurrentColumn < lstGrid->ColumnCount()) return true;
+    mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Please Click a Column Heading to Choose a Column ..."));
+    return false;
 }

@@ -34,6 +34,8 @@ bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(
 
 bool wMain::lstGrid_HeaderPressed(int column) {
     pCurrentColumn = column;
+    // Only a data column can be chosen; the row numbers' heading shows none.
+    lstGrid->SetChosenColumn(column >= 1 ? column : -1);
     return true;
 }
 

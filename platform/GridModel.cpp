@@ -1,5 +1,9 @@
 #include "platform/GridModel.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 
 namespace platform {
@@ -16,7 +20,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!editable_ || role != Qt::EditRole || !index.isValid()) return false;
+    if (!(flags(index) & Qt::ItemIsEditable) || role != Qt::EditRole) return false;
     store_->SetCell(index.row(), index.column(), value.toString());
     return true;
 }
@@ -24,14 +28,39 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable_) f |= Qt::ItemIsEditable;
+    if (editable_ && !readOnlyColumns_.contains(index.column())) f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
     // Headings are blank unless set: no numbering.
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading(section);
-    return {};
+    if (role == Qt::DisplayRole) return heading(section);
+    if (section != chosen_) return {};
+    switch (role) {
+    case Qt::FontRole: {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::BackgroundRole: return QGuiApplication::palette().brush(QPalette::Highlight);
+    case Qt::ForegroundRole: return QGuiApplication::palette().brush(QPalette::HighlightedText);
+    default: return {};
+    }
+}
+
+void GridModel::setColumnEditable(int column, bool on) {
+    if (on) readOnlyColumns_.remove(column);
+    else readOnlyColumns_.insert(column);
+}
+
+void GridModel::setChosenColumn(int column) {
+    column = std::max(column, -1);
+    if (column == chosen_) return;
+    const int old = chosen_;
+    chosen_ = column;
+    for (int c : {old, column})
+        if (c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 QString GridModel::heading(int column) const { return headings_.value(column); }

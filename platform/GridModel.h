@@ -4,6 +4,7 @@
 #include "platform/GridStore.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QStringList>
 
 namespace platform {
@@ -28,6 +29,11 @@ public:
     void rowsChanged(int first, int last);
 
     void setEditable(bool on) { editable_ = on; }
+    // A column can be kept from editing while editing is on.
+    void setColumnEditable(int column, bool on);
+    // The heading of this column (-1: none) is drawn as chosen.
+    void setChosenColumn(int column);
+    int chosenColumn() const { return chosen_; }
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
 
@@ -36,6 +42,8 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     bool editable_ = false;
+    QSet<int> readOnlyColumns_;
+    int chosen_ = -1;
     QStringList headings_;
 };
 

@@ -145,9 +145,16 @@ void ListBox::applyColumnWidths() {
     }
     const std::vector<int> widths = ResolveColumnWidths(entries.join(QLatin1Char(',')), columns,
                                                         viewport()->width(), horizontalHeader()->minimumSectionSize());
+    // With updates on, each resize looks up the section's place, which recomputes every section's
+    // place after the previous resize: quadratic in the columns. Off, each resize is constant time.
+    QHeaderView* heading = horizontalHeader();
+    const bool updates = heading->updatesEnabled();
     applyingWidths_ = true;
-    for (int c = 0; c < columns; ++c) horizontalHeader()->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+    heading->setUpdatesEnabled(false);
+    for (int c = 0; c < columns; ++c) heading->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+    heading->setUpdatesEnabled(updates);
     applyingWidths_ = false;
+    if (updates) heading->viewport()->update();
 }
 
 void ListBox::onSectionResized(int column, int, int newSize) {
@@ -219,8 +226,11 @@ void ListBox::updateRowHeight() {
     // A height set on the header directly is a fixed height too: a new font must not undo it.
     if (rowHeight_ < 0 && fontRowHeight_ >= 0 && rows->defaultSectionSize() != fontRowHeight_)
         rowHeight_ = rows->defaultSectionSize();
-    int height = rowHeight_;
-    if (height < 0) height = fontRowHeight_ = fontMetrics().height() + kRowPaddingPixels;
+    const QFontMetrics metrics = fontMetrics();
+    // A fixed height lower than the font's line would clip the letters: the line's wins then.
+    const int height = rowHeight_ < 0 ? (fontRowHeight_ = metrics.height() + kRowPaddingPixels)
+                                      : std::max({rowHeight_, metrics.height(), metrics.lineSpacing()});
+    if (rowHeight_ >= 0) fontRowHeight_ = -1;
     if (rows->defaultSectionSize() != height) rows->setDefaultSectionSize(height);
 }
 
@@ -260,9 +270,14 @@ void ListBox::SetEditable(bool on) {
 
 bool ListBox::Editable() const { return editable_; }
 
+void ListBox::SetColumnEditable(int column, bool on) { model_->setColumnEditable(column, on); }
+
+void ListBox::SetChosenColumn(int column) { model_->setChosenColumn(column); }
+int ListBox::ChosenColumn() const { return model_->chosenColumn(); }
+
 void ListBox::EditCell(int row, int column) {
     const QModelIndex index = model_->index(row, column);
-    if (!editable_ || !index.isValid()) return;
+    if (!index.isValid() || !(model_->flags(index) & Qt::ItemIsEditable)) return;
     // Current, so the editor's Tab moves on from here; never selected on Qt's side.
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     edit(index);

@@ -68,8 +68,14 @@ public:
     // edited text is written to the store.
     void SetEditable(bool on);
     bool Editable() const;
-    // Opens the editor of one cell at once, while editing is on.
+    // Opens the editor of one cell at once, while editing is on and the column is editable.
     void EditCell(int row, int column);
+    // Every column is editable while editing is on, unless kept from it here.
+    void SetColumnEditable(int column, bool on);
+
+    // The heading of this column is drawn as chosen (highlighted, bold); -1 for none.
+    void SetChosenColumn(int column);
+    int ChosenColumn() const;
 
     // Row background in two alternating colours (rows 0, 2, 4 ... `even`), under the selection.
     void SetTwoColourRows(bool on);
@@ -82,7 +88,7 @@ public:
     void SetTextSize(int pixels);
     int TextSize() const;
     // Row height in pixels; -1 follows the font. A height set straight on the vertical header
-    // is kept as well.
+    // is kept as well. Rows never get lower than the font's line height, so no letter is clipped.
     void SetDefaultRowHeight(int pixels);
     int DefaultRowHeight() const;
 

@@ -1,6 +1,5 @@
 #include "tasks/frame/JobStart.h"
 
-#include "app/mCodebaseStd.h"
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
 
@@ -27,13 +26,8 @@ std::vector<int> dataColumns(const wMain& w) {
 
 std::optional<std::vector<int>> takeColumns(const wMain& w, ColumnRule rule) {
     if (rule == ColumnRule::Scope && w.pAllColumns) return dataColumns(w);
-    const int column = w.pCurrentColumn;
-    if (column < 1 || column >= w.lstGrid->ColumnCount()) {
-        mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Please Click a Column Heading to Choose a Column ..."));
-        return std::nullopt;
-    }
-    return std::vector<int>{column};
+    if (!w.requireChosenColumn()) return std::nullopt;
+    return std::vector<int>{w.pCurrentColumn};
 }
 
 void forceAllColumns(wMain& w) {

@@ -21,6 +21,25 @@ struct PadCase {
 
 } // namespace
 
+TEST(StringUtils, TitleCaseStartsWordsOnlyAfterWhiteSpace) {
+    const struct {
+        QString in, expected;
+    } cases[] = {
+        {"Remove Selected Row(s)", "Remove Selected Row(s)"},
+        {"remove selected ROW(S)", "Remove Selected Row(s)"},
+        {"Format as UPPER CASE", "Format As Upper Case"},
+        {"cell's o'neil", "Cell's O'neil"},
+        {"utf-8 x2 2nd", "Utf-8 X2 2nd"},
+        {"(brackets) [x] \"quoted\"", "(brackets) [x] \"quoted\""},
+        {"two  spaces\ttab\nline\u00a0nbsp", "Two  Spaces\tTab\nLine\u00a0Nbsp"},
+        {"  lead", "  Lead"},
+        {"\u00e9t\u00c9 \u00c5SA", "\u00c9t\u00e9 \u00c5sa"},
+        {kSmile + "ab " + kSmile + " cd", kSmile + "ab " + kSmile + " Cd"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TitleCase(c.in), c.expected) << c.in.toStdString();
+}
+
 TEST(StringUtils, RepeatMakesWholeCopies) {
     struct Case {
         QString s;

@@ -27,6 +27,7 @@ protected:
         w = new wMain;
         w->lstGrid->SetColumnCount(4);
         for (int r = 1; r <= 3; ++r) w->lstGrid->AddRow(QString::number(r));
+        w->pCurrentColumn = 1;  // as after a heading press: single-column items open their dialogs
         for (const ActionList::Folder& f : ActionList::folders())
             for (const ActionList::TaskItem& item : f.items) {
                 const QString text = QLatin1String(item.text);

@@ -3,8 +3,11 @@
 
 #include "controls/sourcelist/SourceList.h"
 #include "mainwindow/wFind.h"
+#include "mainwindow/wInsert.h"
+#include "support/Recorders.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyleHints>
 #include <QTest>
@@ -132,6 +135,53 @@ TEST_F(DispatchList, ADialogItemOpensItsDialogOnceThroughTheList) {
     EXPECT_EQ(mCodeBaseGlv::GETpFindNumber(), 2);
     EXPECT_FALSE(w->lstGrid->Selected(1));
     EXPECT_EQ(w->sttInfo->text(), QStringLiteral("All Rows Only\nSelected Column / All Columns"));
+}
+
+TEST_F(DispatchList, ASingleColumnItemAsksForAHeadingPressBeforeItsDialog) {
+    RecordMessages messages;
+    w->pCurrentColumn = 0;
+    w->lstGrid->SetHasHeading(true);
+    w->lstGrid->UpdateNow();
+    QCoreApplication::processEvents();
+    const QString ask = QStringLiteral("Please Click a Column Heading to Choose a Column ...");
+    auto* find = row<SourceListFolder>(title(0)->Rows(), 2);
+    auto* insert = row<SourceListFolder>(title(0)->Rows(), 3);
+    find->setExpanded(true);
+    insert->setExpanded(true);
+    auto* contains = row<SourceListItem>(find->Rows(), 0);
+    auto* atStart = row<SourceListItem>(insert->Rows(), 0);
+
+    // The selected-column scope, and the insert item that always acts on one column.
+    for (SourceListItem* item : {contains, atStart}) {
+        messages.clear();
+        doubleClickRow(item);
+        ASSERT_EQ(messages.all().size(), 1u) << item->text().toStdString();
+        EXPECT_EQ(messages.all()[0].kind, "information");
+        EXPECT_EQ(messages.all()[0].text, ask);
+        EXPECT_EQ(wFind::Existing(), nullptr);
+        EXPECT_EQ(wInsert::Existing(), nullptr);
+    }
+    // Row numbers are no column to act on.
+    QHeaderView* heading = w->lstGrid->horizontalHeader();
+    auto pressHeading = [&](int column) {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2,
+                                 heading->height() / 2));
+    };
+    pressHeading(0);
+    messages.clear();
+    doubleClickRow(atStart);
+    EXPECT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(wInsert::Existing(), nullptr);
+
+    pressHeading(2);
+    EXPECT_EQ(w->pCurrentColumn, 2);
+    EXPECT_EQ(w->lstGrid->ChosenColumn(), 2);
+    messages.clear();
+    doubleClickRow(atStart);
+    EXPECT_TRUE(messages.all().empty());
+    ASSERT_NE(wInsert::Existing(), nullptr);
+    EXPECT_TRUE(wInsert::Existing()->isVisible());
 }
 
 TEST_F(DispatchList, AnEncodingItemActsOnASingleClick) {

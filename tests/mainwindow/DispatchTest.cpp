@@ -4,6 +4,7 @@
 #include "mainwindow/wColumns.h"
 #include "mainwindow/wFind.h"
 #include "mainwindow/wInsert.h"
+#include "support/Recorders.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -92,6 +93,7 @@ protected:
         w->sttInfo->clear();
         w->rb1[0]->setChecked(true);
         w->lstGrid->SetSelected(0, true);
+        w->pCurrentColumn = 1;
     }
 };
 
@@ -139,6 +141,28 @@ TEST_F(Dispatch, EveryTaskItemShowsItsScopeAndStartsItsActionOnce) {
             EXPECT_EQ(w->rb1[0]->isChecked(), c.does != Does::Insert);
             if (c.does == Does::Insert) {
                 EXPECT_TRUE(w->rb1[1]->isChecked());
+            }
+        }
+    }
+}
+
+TEST_F(Dispatch, WithNoColumnChosenNoSingleColumnDialogOpens) {
+    for (bool allColumns : {false, true}) {
+        for (const TaskCase& c : kTasks) {
+            if (c.does == Does::Start) continue;
+            SCOPED_TRACE(std::string(c.text) + (allColumns ? ", all columns" : ", selected column"));
+            resetBetweenCases();
+            w->rb1[allColumns ? 0 : 1]->setChecked(true);
+            w->pCurrentColumn = 0;
+            RecordMessages messages;
+            w->sListSelected(QString::fromLatin1(c.text), 2);
+            const bool oneColumn = c.columns == kOne || (c.columns == kScope && !allColumns);
+            const bool opened = wFind::Existing() || wInsert::Existing() || wColumns::Existing();
+            EXPECT_EQ(opened, !oneColumn);
+            ASSERT_EQ(messages.all().size(), oneColumn ? 1u : 0u);
+            if (oneColumn) {
+                EXPECT_EQ(messages.all()[0].text, "Please Click a Column Heading to Choose a Column ...");
+                EXPECT_TRUE(w->lstGrid->Selected(0)) << "nothing changes";
             }
         }
     }

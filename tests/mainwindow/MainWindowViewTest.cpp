@@ -7,6 +7,7 @@
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -62,6 +63,8 @@ TEST_F(MainWindowView, HeadingPressChoosesTheColumnAndNeverSorts) {
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(m.pCurrentColumn, column);
+        // The chosen heading is drawn as chosen; the row numbers' heading never is.
+        EXPECT_EQ(m.lstGrid->ChosenColumn(), column == 0 ? -1 : column);
     }
     EXPECT_EQ(m.lstGrid->Cell(0, 2), "zzz");
     EXPECT_EQ(m.lstGrid->Cell(2, 0), "3");
@@ -98,25 +101,31 @@ TEST_F(MainWindowView, EvenRowsAreTintedWhenTheSettingSaysSo) {
     }
 }
 
-TEST_F(MainWindowView, HoverBoxHeightGrowsEveryThirtyEightCharactersUpToTheScreen) {
+TEST_F(MainWindowView, HoverBoxHeightGrowsEveryThirtyEightCharactersOfEachLineUpToTheScreen) {
     struct Case {
-        int length;
+        QString text;
         int screen;
         int height;
-    } cases[] = {{1, 0, 32},    {38, 0, 32},    {39, 0, 50},    {76, 0, 50}, {77, 0, 68},
-                 {114, 0, 68},  {0, 0, 14},     {3800, 0, 1814}, {3800, 900, 900}, {39, 40, 40}};
+    } cases[] = {
+        {QString(1, 'x'), 0, 32},    {QString(38, 'x'), 0, 32},   {QString(39, 'x'), 0, 50},
+        {QString(76, 'x'), 0, 50},   {QString(77, 'x'), 0, 68},   {QString(114, 'x'), 0, 68},
+        {QString(), 0, 14},          {QString(3800, 'x'), 0, 1814}, {QString(3800, 'x'), 900, 900},
+        {QString(39, 'x'), 40, 40},
+        // Every line counts, an empty one too, whatever its line break.
+        {"one\ntwo", 0, 50},         {"one\r\ntwo\rthree", 0, 68}, {"a\n\nb", 0, 68},
+        {"end\n", 0, 50},            {QString(39, 'x') + "\n" + QString(10, 'y'), 0, 68},
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(wHover::fHeightFor(c.length, c.screen), c.height) << c.length << " on " << c.screen;
+        EXPECT_EQ(wHover::fHeightFor(c.text, c.screen), c.height) << c.text.left(20).toStdString() << " on " << c.screen;
 }
 
 TEST_F(MainWindowView, HoverBoxShowsTheCellBesideThePointer) {
     wMain& m = open();
     fill(3, 3);
-    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
     struct Case {
         QString text;
         int height;
-    } cases[] = {{"short", 32}, {QString(39, 'x'), 50}, {QString(), 30}, {QString(38 * 400, 'y'), screenHeight}};
+    } cases[] = {{"short", 32}, {QString(39, 'x'), 50}, {QString(), 30}, {"first\nsecond\nthird", 68}};
     for (const Case& c : cases) {
         m.lstGrid->SetCell(1, 2, c.text);
         m.lstGrid_MouseMove(1, 2, QPoint(300, 200));
@@ -125,8 +134,52 @@ TEST_F(MainWindowView, HoverBoxShowsTheCellBesideThePointer) {
         EXPECT_TRUE(hover->isVisible());
         EXPECT_FALSE(hover->isActiveWindow());
         EXPECT_EQ(hover->sttHover->text(), c.text);
-        EXPECT_EQ(hover->geometry(), QRect(320, 200, 300, c.height)) << c.text.size();
+        // The rule's height, or more when the font's lines need more.
+        const int needed = hover->sttHover->heightForWidth(300 - 14) + 16;
+        EXPECT_EQ(hover->geometry(), QRect(320, 200, 300, std::max(c.height, needed))) << c.text.size();
+        EXPECT_LE(needed, c.height + 4) << "the rule fits the font";
         EXPECT_EQ(hover->windowTitle(), "Column Heading: ");
+    }
+}
+
+TEST_F(MainWindowView, HoverBoxShowsEveryLineAndTheStartOfAHugeCell) {
+    wMain& m = open();
+    fill(3, 3);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QString lines;
+    for (int i = 1; i <= 12; ++i) lines += QStringLiteral("line %1 ").arg(i) + QString(i * 7, 'w') + "\n";
+    struct Case {
+        const char* name;
+        QString cell;
+        QString shown;
+    } cases[] = {
+        {"twelve lines, some wrapped", lines, lines},
+        {"one word of 3,000,000 characters", QString(3000000, 'z'), QString(10000, 'z') + QChar(0x2026)},
+        {"3,000,000 characters in lines", QString("abc defg\r\n").repeated(300000),
+         QString("abc defg\r\n").repeated(1000) + QChar(0x2026)},
+        {"a pair at the cut", QString(9999, 'a') + smile + "tail", QString(9999, 'a') + QChar(0x2026)},
+        {"exactly the limit", QString(10000, 'q'), QString(10000, 'q')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.lstGrid->SetCell(1, 1, c.cell);
+        m.lstGrid_MouseMove(1, 1, QPoint(200, 100));
+        wHover* hover = wHover::Existing();
+        ASSERT_NE(hover, nullptr);
+        EXPECT_EQ(hover->sttHover->text(), c.shown);
+        // On the screen, and tall enough for the whole text unless the screen is full.
+        EXPECT_TRUE(screen.contains(hover->geometry())) << hover->geometry().width() << "x" << hover->geometry().height();
+        const int needed = hover->sttHover->heightForWidth(hover->sttHover->width());
+        if (hover->geometry().height() < screen.height() || hover->geometry().width() < screen.width())
+            EXPECT_GE(hover->sttHover->height(), needed);
+        // Every line shows: the label needs a row per line at least.
+        if (c.cell == lines) {
+            const int line = hover->sttHover->fontMetrics().height();
+            EXPECT_GE(needed, 12 * line);
+            EXPECT_GE(hover->sttHover->height(), needed);
+        }
+        hover->sttHover->grab();  // paints without stalling
     }
 }
 
@@ -169,6 +222,24 @@ TEST_F(MainWindowView, PointerOverTheGridDrivesTheHoverBox) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(m.lstGrid->viewport(), &leave);
     EXPECT_FALSE(wHover::Existing()->isVisible());
+}
+
+TEST_F(MainWindowView, GridRowsFitTheFontAtEverySize) {
+    wMain& m = open();
+    fill(3, 3);
+    for (bool large : {false, true}) {
+        m.chkLargeText->setChecked(large);
+        for (int size = 9; size <= 36; ++size) {
+            m.lstGrid->SetTextSize(size);
+            const QFontMetrics metrics(m.lstGrid->font());
+            EXPECT_GE(m.lstGrid->rowHeight(0), std::max(metrics.height(), metrics.lineSpacing()))
+                << "size " << size << (large ? " large" : "");
+        }
+    }
+    // The pop-up's largest size too.
+    m.chkLargeText->setChecked(false);
+    m.popupFONTSIZE->setCurrentText("18");
+    EXPECT_GE(m.lstGrid->rowHeight(0), QFontMetrics(m.lstGrid->font()).lineSpacing());
 }
 
 TEST_F(MainWindowView, FontSizeAndLargeText) {
@@ -237,10 +308,21 @@ TEST_F(MainWindowView, DirectGridEditOpensTheClickedCellOnlyWhileOn) {
     EXPECT_FALSE(editing());
 
     m.chkGridEdit->setChecked(true);
-    QTest::mouseClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+    QTest::mouseClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
     EXPECT_TRUE(editing());
     EXPECT_EQ(m.lstGrid->currentIndex().row(), 0);
-    EXPECT_EQ(m.lstGrid->currentIndex().column(), 0);
+    EXPECT_EQ(m.lstGrid->currentIndex().column(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // The row numbers never open an editor, however they are clicked.
+    for (int row : {0, 2}) {
+        QTest::mouseClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(row, 0));
+        QTest::mouseDClick(m.lstGrid->viewport(), Qt::LeftButton, {}, cellCentre(row, 0));
+        EXPECT_FALSE(editing()) << row;
+        QTest::keyClick(m.lstGrid, Qt::Key_F2);
+        EXPECT_FALSE(editing()) << row;
+    }
+    EXPECT_EQ(m.lstGrid->Cell(2, 0), "3");
 }
 
 TEST_F(MainWindowView, ZoomWidensTheGridGroupAndBringsItBack) {

@@ -156,6 +156,30 @@ TEST_F(GridView, HeadingPressChoosesAColumnWithoutSorting) {
     EXPECT_FALSE(box.HasHeading());
 }
 
+TEST_F(GridView, ChosenHeadingIsDrawnAsChosen) {
+    box.SetHasHeading(true);
+    box.SetColumnWidths(QStringLiteral("60,100,100"));
+    box.UpdateNow();
+    QHeaderView* heading = box.horizontalHeader();
+    // The colour in the middle of a section's lower part, away from its text.
+    auto shade = [&](int column) {
+        const QImage picture = heading->grab().toImage();
+        return picture.pixelColor(heading->sectionViewportPosition(column) + heading->sectionSize(column) - 8,
+                                  heading->height() - 4);
+    };
+    const QColor plain = shade(2);
+    EXPECT_EQ(shade(1), plain);
+    box.SetChosenColumn(1);
+    EXPECT_EQ(box.ChosenColumn(), 1);
+    EXPECT_NE(shade(1), plain);
+    EXPECT_EQ(shade(2), plain);
+    box.SetChosenColumn(2);
+    EXPECT_EQ(shade(1), plain);
+    EXPECT_NE(shade(2), plain);
+    box.SetChosenColumn(-1);
+    EXPECT_EQ(shade(2), plain);
+}
+
 TEST_F(GridView, HeadingStateHoldsWhileHidden) {
     box.hide();
     box.SetHasHeading(true);
@@ -229,6 +253,17 @@ TEST_F(GridView, EditingWritesTheStoreOnlyWhenOn) {
         EXPECT_EQ(box.Cell(3, column), QStringLiteral("caf\u00e9 %1").arg(column));
     }
     EXPECT_EQ(selectedRows(), std::set<int>{3});
+
+    // A column kept from editing opens no editor, also when asked directly.
+    box.SetColumnEditable(0, false);
+    click(4, {}, 0);
+    EXPECT_EQ(editor(), nullptr);
+    box.EditCell(4, 0);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(box.model()->setData(box.model()->index(4, 0), QStringLiteral("x"), Qt::EditRole));
+    EXPECT_EQ(box.Cell(4, 0), QStringLiteral("5"));
+    click(4, {}, 1);
+    EXPECT_NE(editor(), nullptr);
 
     box.SetEditable(false);
     click(5, {}, 1);
@@ -364,22 +399,55 @@ TEST_F(GridView, SingleSelectionTakesOneRowAtATime) {
 TEST_F(GridView, RowHeightFollowsTheFontOnlyWhenNotFixed) {
     QHeaderView* rows = box.verticalHeader();
     EXPECT_EQ(rows->defaultSectionSize(), 20);
-    box.SetTextSize(40);
-    EXPECT_EQ(box.TextSize(), 40);
+    box.SetTextSize(10);
     EXPECT_EQ(rows->defaultSectionSize(), 20);  // fixed by SetDefaultRowHeight
 
     box.SetDefaultRowHeight(-1);
+    box.SetTextSize(40);
     EXPECT_GT(rows->defaultSectionSize(), 40);
     box.SetTextSize(10);
-    EXPECT_LT(rows->defaultSectionSize(), 30);
+    EXPECT_LT(rows->defaultSectionSize(), 20);
 
     // A height put straight on the header survives a later font change.
     rows->setDefaultSectionSize(24);
     box.SetTextFont(QStringLiteral("Serif"));
-    box.SetTextSize(30);
+    box.SetTextSize(12);
     EXPECT_EQ(rows->defaultSectionSize(), 24);
     EXPECT_EQ(box.DefaultRowHeight(), 24);
     EXPECT_EQ(box.rowHeight(0), 24);
+}
+
+TEST_F(GridView, RowsNeverLowerThanTheFontsLine) {
+    for (int fixed : {-1, 17, 24}) {
+        box.SetDefaultRowHeight(fixed);
+        for (int size = 9; size <= 36; ++size) {
+            box.SetTextSize(size);
+            const QFontMetrics metrics(box.font());
+            const int line = std::max(metrics.height(), metrics.lineSpacing());
+            EXPECT_GE(box.rowHeight(0), line) << "size " << size << ", fixed " << fixed;
+            // A fixed height the font fits in stays as it is.
+            if (fixed >= line) EXPECT_EQ(box.rowHeight(0), fixed) << "size " << size;
+        }
+        EXPECT_EQ(box.DefaultRowHeight(), fixed);
+    }
+}
+
+TEST_F(GridView, ManyColumnsTakeTheirWidthsAtOnce) {
+    // Each width used to cost time in proportion to the columns: 100,000 columns took seconds
+    // and a million never finished.
+    constexpr int columns = 300000;
+    box.SetColumnCount(columns);
+    box.UpdateNow();
+    box.SetColumnWidths(QStringLiteral("30,70,*"));
+    QHeaderView* heading = box.horizontalHeader();
+    ASSERT_EQ(heading->count(), columns);
+    EXPECT_EQ(heading->sectionSize(0), 30);
+    EXPECT_EQ(heading->sectionSize(1), 70);
+    EXPECT_EQ(heading->sectionSize(columns - 1), heading->minimumSectionSize());
+    EXPECT_EQ(heading->sectionPosition(columns - 1), 100 + (columns - 3) * heading->minimumSectionSize());
+    box.resize(box.width() + 50, box.height());
+    QApplication::processEvents();
+    EXPECT_EQ(heading->sectionSize(1), 70);
 }
 
 TEST_F(GridView, OnlyChangesOnScreenRepaint) {
