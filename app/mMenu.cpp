@@ -22,22 +22,24 @@ namespace {
 // The platform's own editing commands, on the focused text field.
 struct EditCommand {
     const char* name;
+    bool changesText;  // off on a read-only field
     void (*line)(QLineEdit*);
     void (*text)(QTextEdit*);
     void (*plain)(QPlainTextEdit*);
 };
 
 const EditCommand kEditCommands[] = {
-    {"EditUndo", [](QLineEdit* e) { e->undo(); }, [](QTextEdit* e) { e->undo(); },
+    {"EditUndo", true, [](QLineEdit* e) { e->undo(); }, [](QTextEdit* e) { e->undo(); },
      [](QPlainTextEdit* e) { e->undo(); }},
-    {"EditCut", [](QLineEdit* e) { e->cut(); }, [](QTextEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); }},
-    {"EditCopy", [](QLineEdit* e) { e->copy(); }, [](QTextEdit* e) { e->copy(); },
+    {"EditCut", true, [](QLineEdit* e) { e->cut(); }, [](QTextEdit* e) { e->cut(); },
+     [](QPlainTextEdit* e) { e->cut(); }},
+    {"EditCopy", false, [](QLineEdit* e) { e->copy(); }, [](QTextEdit* e) { e->copy(); },
      [](QPlainTextEdit* e) { e->copy(); }},
-    {"EditPaste", [](QLineEdit* e) { e->paste(); }, [](QTextEdit* e) { e->paste(); },
+    {"EditPaste", true, [](QLineEdit* e) { e->paste(); }, [](QTextEdit* e) { e->paste(); },
      [](QPlainTextEdit* e) { e->paste(); }},
-    {"EditClear", [](QLineEdit* e) { e->del(); }, [](QTextEdit* e) { e->textCursor().removeSelectedText(); },
+    {"EditClear", true, [](QLineEdit* e) { e->del(); }, [](QTextEdit* e) { e->textCursor().removeSelectedText(); },
      [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); }},
-    {"EditSelectAll", [](QLineEdit* e) { e->selectAll(); }, [](QTextEdit* e) { e->selectAll(); },
+    {"EditSelectAll", false, [](QLineEdit* e) { e->selectAll(); }, [](QTextEdit* e) { e->selectAll(); },
      [](QPlainTextEdit* e) { e->selectAll(); }},
 };
 
@@ -51,8 +53,17 @@ bool isTextField(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
+bool isReadOnly(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly();
+    return false;
+}
+
 bool runEditCommand(const EditCommand& c) {
     QWidget* w = QApplication::focusWidget();
+    // Deleting through the cursor would change even a read-only text.
+    if (c.changesText && isReadOnly(w)) return false;
     if (auto* e = qobject_cast<QLineEdit*>(w)) c.line(e);
     else if (auto* e = qobject_cast<QTextEdit*>(w)) c.text(e);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) c.plain(e);
@@ -206,14 +217,16 @@ const mMenu::Registered* mMenu::handlerFor(const QString& name) const {
 }
 
 void mMenu::refreshEnabling() {
-    const bool textFocus = isTextField(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    const bool textFocus = isTextField(focus);
+    const bool readOnly = isReadOnly(focus);
     for (auto& [name, action] : items_) {
         if (action->isSeparator() || menus_.count(name)) continue;
         bool on;
         if (name == kQuit) {
             on = true;
-        } else if (editCommand(name)) {
-            on = textFocus;
+        } else if (const EditCommand* c = editCommand(name)) {
+            on = textFocus && !(c->changesText && readOnly);
         } else {
             const Registered* r = handlerFor(name);
             on = r && (!r->canAct || r->canAct());

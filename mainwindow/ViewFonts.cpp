@@ -1,5 +1,6 @@
 #include "mainwindow/ViewFonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 
 namespace ViewFonts {
@@ -21,5 +22,11 @@ QFont font(const QString& name, int pixelSize, QFont::StyleHint hint) {
 }
 
 QFont smallSystem() { return font(QStringLiteral("SmallSystem")); }
+
+QFont familyOrApplicationFont(const QString& family, int pixelSize) {
+    QFont f = QFontDatabase::hasFamily(family) ? QFont(family) : QApplication::font();
+    f.setPixelSize(pixelSize);
+    return f;
+}
 
 } // namespace ViewFonts

@@ -13,5 +13,7 @@ inline constexpr int kSystemSize = 13;
 // any other name is a family, with a fallback of the kind `hint` when it is not installed.
 QFont font(const QString& name, int pixelSize = 0, QFont::StyleHint hint = QFont::SansSerif);
 QFont smallSystem();
+// The family at that size when it is installed, otherwise the application's font at that size.
+QFont familyOrApplicationFont(const QString& family, int pixelSize);
 
 } // namespace ViewFonts

@@ -1,7 +1,7 @@
 #include "mainwindow/tbMain.h"
 
 #include "app/Pictures.h"
-#include "mainwindow/ViewFonts.h"
+#include "mainwindow/ToolbarLook.h"
 
 #include <QAction>
 #include <QWidget>
@@ -40,12 +40,7 @@ const Item kItems[] = {
 } // namespace
 
 tbMain::tbMain(QWidget* parent) : QToolBar(parent) {
-    setObjectName(QStringLiteral("tbMain1"));
-    setMovable(false);
-    setFloatable(false);
-    setIconSize({32, 32});
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setFont(ViewFonts::smallSystem());
+    sSetToolbarLook(*this, QStringLiteral("tbMain1"));
     for (const Item& it : kItems) {
         QAction* a;
         if (it.style == Style::PushButton) {

@@ -94,6 +94,9 @@ public:
 
     // Toolbar and menus (wMain_Menus.cpp).
     void tbMain1_Action(QAction* item);
+    // Opens the Help window, or brings the open one to the front.
+    void sHelp();
+    bool _HelpVellumaxHelp_Action();
     bool _HelpSendFeedback_Action();
     bool _HelpVisitOurWebsite_Action();
     bool _FileOpenCSV_Action();

@@ -36,6 +36,7 @@ struct MenuHandler {
 };
 
 const MenuHandler kMenuHandlers[] = {
+    {"HelpVellumaxHelp", &wMain::_HelpVellumaxHelp_Action, "Help"},
     {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action, nullptr},
     {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action, nullptr},
     {"FileOpenCSV", &wMain::_FileOpenCSV_Action, "OpenCSV"},
@@ -73,7 +74,7 @@ void wMain::refreshToolbarEnabling() {
     tbMain1->tooOpenText->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenText")));
     tbMain1->tooSave->setEnabled(ActionTable::hasStarter(QStringLiteral("SaveChoice")));
     tbMain1->tooPrefs->setEnabled(false);
-    tbMain1->tooHelp->setEnabled(false);
+    tbMain1->tooHelp->setEnabled(ActionTable::hasStarter(QStringLiteral("Help")));
 }
 
 void wMain::tbMain1_Action(QAction* item) {
@@ -84,6 +85,8 @@ void wMain::tbMain1_Action(QAction* item) {
         run("OpenCSV", *this);
     } else if (same(name, "tooOpenText")) {
         run("OpenText", *this);
+    } else if (same(name, "tooHelp")) {
+        sHelp();
     } else if (same(name, "tooSupport")) {
         mCodebaseStd::sEmailSupport();
     } else if (same(name, "tooZoom")) {
@@ -93,6 +96,13 @@ void wMain::tbMain1_Action(QAction* item) {
     } else if (same(name, "tooSave")) {
         if (!fSaveFormat(pOutput).isEmpty()) run("SaveChoice", *this);
     }
+}
+
+void wMain::sHelp() { ActionTable::runStarter(QStringLiteral("Help"), *this); }
+
+bool wMain::_HelpVellumaxHelp_Action() {
+    sHelp();
+    return true;
 }
 
 bool wMain::_HelpSendFeedback_Action() {

@@ -4,10 +4,12 @@
 #include "tasks/find/Register.h"
 #include "tasks/insertformat/Register.h"
 #include "tasks/remove/Register.h"
+#include "windows/RegisterHelp.h"
 
 void registerAllJobs() {
     io::registerJobs();
     tasks::remove::registerJobs();
     tasks::find::registerJobs();
     tasks::insertformat::registerJobs();
+    windows::registerHelp();
 }

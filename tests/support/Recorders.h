@@ -58,9 +58,13 @@ public:
 
 class SpeechRecorder : public platform::SpeechEngine {
 public:
-    bool available() const override { return true; }
+    explicit SpeechRecorder(bool engine = true) : engine_(engine) {}
+    bool available() const override { return engine_; }
     void say(const QString& t) override { log->push_back(t); }
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+
+private:
+    bool engine_;  // false: a system with no speech engine
 };
 
 class UrlRecorder : public platform::UrlOpener {
