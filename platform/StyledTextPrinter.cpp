@@ -15,7 +15,8 @@ StyledTextPrinter::StyledTextPrinter(const QString& text, const QFont& font, con
     document_.setDefaultFont(font);
     document_.setPlainText(text);
     document_.setTextWidth(width);
-    document_.documentLayout();  // lays the text out
+    // The layout is otherwise made in steps, leaving the end of a long text without lines yet.
+    document_.size();
     std::size_t lastVisible = 0;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();

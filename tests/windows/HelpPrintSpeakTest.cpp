@@ -99,11 +99,13 @@ TEST_F(HelpPrinting, BlocksTakeWholeLinesOnly) {
         f.setPixelSize(12);
         return f;
     }();
+    // Enough lines that the text is laid out in more than one go.
+    const int lines = 400;
     for (qreal height : {600.0, 100.0, 37.0}) {
-        platform::StyledTextPrinter blocks(numberedLines(50), font, Qt::black, 200);
+        platform::StyledTextPrinter blocks(numberedLines(lines), font, Qt::black, 200);
         int drawnLines = 0;
         int blockCount = 0;
-        while (!blocks.Eof() && blockCount < 100) {
+        while (!blocks.Eof() && blockCount < lines) {
             QImage page(200, static_cast<int>(height) + 20, QImage::Format_RGB32);
             page.fill(Qt::white);
             QPainter g(&page);
@@ -115,7 +117,7 @@ TEST_F(HelpPrinting, BlocksTakeWholeLinesOnly) {
             ++blockCount;
         }
         // A line cut between two blocks would show in both.
-        EXPECT_EQ(drawnLines, 50) << "height " << height;
+        EXPECT_EQ(drawnLines, lines) << "height " << height;
     }
 }
 
