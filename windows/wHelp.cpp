@@ -184,7 +184,7 @@ void wHelp::sPrint() {
     std::unique_ptr<QPrinter> printer = platform::printers().OpenPrinterDialog();
     if (!printer) return;
     if (HelpPrint::fPrintText(*printer, text, edtHelpText->font(), kHelpTextColour) == 0)
-        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Help Text Could Not be Printed ..."));
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Help Text Could Not Be Printed ..."));
 }
 
 void wHelp::sSpeak() {

@@ -37,10 +37,7 @@ protected:
     void SetUp() override {
         savedSpeech = mGeneralSettings::GETpUseSpeech();
         useSpeech(true);
-        auto printer = std::make_unique<PrintAnswer>();
-        printer->path = pdfPath();
-        printAsked = printer->asked;
-        platform::setPrinters(std::move(printer));
+        printTo(pdfPath());
     }
     void TearDown() override {
         // Deleted, not closed: the close plays a one-second transition.
@@ -55,8 +52,10 @@ protected:
         spoken = recorder->log;
         platform::setSpeech(std::move(recorder));
     }
-    void cancelPrinting() {
+    // Empty: the dialog is cancelled.
+    void printTo(const QString& path) {
         auto printer = std::make_unique<PrintAnswer>();
+        printer->path = path;
         printAsked = printer->asked;
         platform::setPrinters(std::move(printer));
     }

@@ -121,7 +121,7 @@ TEST_F(HelpPrinting, BlocksTakeWholeLinesOnly) {
     }
 }
 
-TEST_F(HelpPrinting, EmptyTextIsRefusedAndCancelPrintsNothing) {
+TEST_F(HelpPrinting, EmptyTextIsRefusedCancelPrintsNothingAndAFailedPrinterSaysSo) {
     wHelp& h = open();
     h.edtHelpText->setPlainText({});
     h.tbHelp1->tooPrint->trigger();
@@ -132,12 +132,19 @@ TEST_F(HelpPrinting, EmptyTextIsRefusedAndCancelPrintsNothing) {
     EXPECT_FALSE(QFile::exists(pdfPath()));
 
     messages.clear();
-    cancelPrinting();
+    printTo({});
     choose(h, "Menus");
     h.tbHelp1->tooPrint->trigger();
     EXPECT_EQ(*printAsked, 1);
     EXPECT_TRUE(messages.all().empty());
     EXPECT_FALSE(QFile::exists(pdfPath()));
+
+    // A printer that cannot be opened is not passed over in silence.
+    printTo(folder.filePath("missing/help.pdf"));
+    h.tbHelp1->tooPrint->trigger();
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_EQ(messages.all()[0].text, "The Help Text Could Not Be Printed ...");
 }
 
 TEST_F(HelpSpeaking, SpeaksTheWholeTextEachPressWhateverTheSetting) {
