@@ -11,6 +11,7 @@
 #include "windows/RegisterHelp.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPointer>
@@ -44,6 +45,10 @@ TEST_F(HelpWindow, OpensWithPromptAndFiveTopicsNoneChosen) {
     EXPECT_EQ(h.grpHelp->title(), "Vellumax Help System");
     EXPECT_EQ(text(h), kPrompt);
     EXPECT_TRUE(h.edtHelpText->isReadOnly());
+    // Verdana where it is installed, the application's font where it is not.
+    const QString family = QFontDatabase::hasFamily("Verdana") ? QString("Verdana") : QApplication::font().family();
+    EXPECT_EQ(h.edtHelpText->font().family(), family);
+    EXPECT_EQ(h.edtHelpText->font().pixelSize(), 12);
     ASSERT_EQ(h.popupHELP->count(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(h.popupHELP->itemText(i), kTopics[i].row);
     EXPECT_EQ(h.popupHELP->currentIndex(), -1);
