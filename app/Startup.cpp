@@ -5,8 +5,16 @@
 #include "app/Vellumax.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
+#include "app/mMenu.h"
 #include "app/mProgramInfo.h"
 #include "platform/Seams.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
 
 namespace Startup {
 
@@ -36,9 +44,46 @@ void sRunSteps(const std::vector<Step>& steps) {
 
 void sLaunch(Vellumax& app, const std::function<void()>& makeDefaultView) {
     FileTypes::_Initialize();
-    // The menu bar is made the application's menu bar here, before the open event, once it exists.
+    // The menu bar's single instance exists before the open event; each window that shows it
+    // puts its menus on its own bar.
+    mMenu::Instance();
     app.Event_Open();
     makeDefaultView();
+}
+
+namespace {
+
+// False when the handler itself failed: nothing is left to report with.
+bool report(Vellumax& app, std::exception_ptr e) {
+    try {
+        app.Event_UnhandledException(exceptionText(e));
+        return true;
+    } catch (...) {
+        std::fprintf(stderr, "Error: 1999 (the error could not be shown)\n");
+        return false;
+    }
+}
+
+bool anyWindowShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+} // namespace
+
+int sRun(Vellumax& app, const std::function<void()>& makeDefaultView, const std::function<int()>& eventLoop) {
+    try {
+        sLaunch(app, makeDefaultView);
+    } catch (...) {
+        if (!report(app, std::current_exception()) || !anyWindowShown()) return 1;
+    }
+    for (;;) {
+        try {
+            return eventLoop ? eventLoop() : app.exec();
+        } catch (...) {
+            if (!report(app, std::current_exception())) return 1;
+        }
+    }
 }
 
 } // namespace Startup

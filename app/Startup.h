@@ -28,4 +28,11 @@ void sRunSteps(const std::vector<Step>& steps);
 // Everything between creating the application object and entering its event loop.
 void sLaunch(Vellumax& app, const std::function<void()>& makeDefaultView);
 
+// sLaunch, then the event loop (`eventLoop`, the application's own when empty) until the program
+// quits; returns the exit code. An exception thrown by the launch, or out of the event loop past
+// notify(), goes to the application's unhandled-exception handler like any other. After one from
+// the launch the program runs on only when a window shows (else exit code 1); after one from the
+// loop the loop is entered again.
+int sRun(Vellumax& app, const std::function<void()>& makeDefaultView, const std::function<int()>& eventLoop = {});
+
 } // namespace Startup

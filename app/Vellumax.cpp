@@ -8,24 +8,10 @@
 
 #include <exception>
 
-namespace {
-
-QString textOf(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Unknown exception");
-    }
-}
-
-} // namespace
-
 Vellumax::Vellumax(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vellumax"));
     setApplicationVersion(mProgramInfo::fVersionText(MajorVersion(), MinorVersion(), PatchVersion()));
-    platform::setUnhandledExceptionHandler([this](std::exception_ptr e) { Event_UnhandledException(textOf(e)); });
+    platform::setUnhandledExceptionHandler([this](std::exception_ptr e) { Event_UnhandledException(exceptionText(e)); });
 }
 
 Vellumax::~Vellumax() { platform::setUnhandledExceptionHandler({}); }
@@ -38,7 +24,7 @@ bool Vellumax::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        Event_UnhandledException(textOf(std::current_exception()));
+        Event_UnhandledException(exceptionText(std::current_exception()));
     }
     return false;
 }
@@ -52,6 +38,16 @@ bool Vellumax::Event_UnhandledException(const QString& exceptionText) {
     mCodebaseStd::sDisplayWarningMessage("Error: 1999" + eol + "An Unhandled Exception Occurred ..." + eol +
                                          exceptionText.toUpper());
     return false;
+}
+
+QString exceptionText(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
 }
 
 Vellumax* App() { return qobject_cast<Vellumax*>(QCoreApplication::instance()); }

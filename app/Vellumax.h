@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 // What code raises when it needs the application object and there is none.
@@ -51,6 +52,9 @@ private:
     QString pProductWebsiteLocalised_ = QStringLiteral("https://www.vellumax.invalid/");
     QString pProductWebsiteEnglish_ = QStringLiteral("https://www.vellumax.invalid/");
 };
+
+// What the handler shows of an exception: its message, or "Unknown exception".
+QString exceptionText(std::exception_ptr e);
 
 // The application object, or nullptr before it exists.
 Vellumax* App();

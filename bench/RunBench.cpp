@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -46,12 +47,17 @@ struct Options {
     QString saveKind;
     QString saveFile;
     bool selectedOnly = false;
+    int stepTimeoutMs = 600000;
 };
+
+// The exit code when a step was refused or did not finish.
+constexpr int kStepFailed = 3;
 
 const char* const kUsage =
     "usage: vellumax-bench run --open csv|tab|text FILE [--encoding NAME] [--column N | --all-columns]\n"
     "         [--select-all | --select-every-other] [--step \"ITEM TEXT\" [--input TEXT] [--replace TEXT]]...\n"
-    "         [--save csv|tab|custom|text|xls OUT [--selected-only]]\n";
+    "         [--save csv|tab|custom|text|xls OUT [--selected-only]] [--step-timeout SECONDS]\n"
+    "A step that is refused or still running after its timeout (600 s) ends the run with exit code 3.\n";
 
 bool parse(int argc, char** argv, Options& o) {
     auto arg = [&](int& i) -> QString {
@@ -84,6 +90,11 @@ bool parse(int argc, char** argv, Options& o) {
             o.saveFile = arg(i);
         } else if (a == "--selected-only") {
             o.selectedOnly = true;
+        } else if (a == "--step-timeout") {
+            bool ok = false;
+            const double seconds = arg(i).toDouble(&ok);
+            if (!ok || seconds < 0 || seconds > 86400) return false;
+            o.stepTimeoutMs = static_cast<int>(seconds * 1000);
         } else {
             std::fprintf(stderr, "unknown option: %s\n", argv[i]);
             return false;
@@ -104,6 +115,12 @@ public:
     QString savePath;
 };
 
+// The messages shown during the current step, for a step that is refused.
+QStringList& stepMessages() {
+    static QStringList messages;
+    return messages;
+}
+
 // Messages go to stderr; a modal box would stop the run.
 class PrintedMessages : public platform::MessageSink {
 public:
@@ -112,8 +129,43 @@ public:
     void plain(const QString& t) override { print("MESSAGE", t); }
 
 private:
-    static void print(const char* kind, const QString& t) { std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(t)); }
+    static void print(const char* kind, const QString& t) {
+        std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(t));
+        stepMessages() << t;
+    }
 };
+
+// How a step ended: refused (nothing started, with what was said), or started and then finished
+// or still running when the wait ended.
+struct Outcome {
+    bool refused = false;
+    QString message;
+    bool finished = true;
+    bool ok() const { return !refused && finished; }
+};
+
+bool jobRunning(const wMain& w) { return w.busy() || platform::runningThreadCount() > 0; }
+
+int& stepTimeoutMs() {
+    static int ms = 600000;
+    return ms;
+}
+
+// After something was asked of the window: waits for the job it started, if any. A step is
+// refused when no job started, or when its job only said something: a message and no new status
+// (a job that does its work ends with its completion text in the status line).
+Outcome settle(const wMain& w, const QString& statusBefore) {
+    Outcome o;
+    if (jobRunning(w)) {
+        o.finished = platform::waitForThreads(stepTimeoutMs()) && !w.busy();
+        if (!o.finished) return o;
+        if (stepMessages().isEmpty() || w.lblInfo->text() != statusBefore) return o;
+    }
+    o.refused = true;
+    o.message = stepMessages().join(QLatin1Char('\n'));
+    if (o.message.isEmpty()) o.message = QStringLiteral("nothing started");
+    return o;
+}
 
 class Silence : public platform::SpeechEngine {
 public:
@@ -147,17 +199,22 @@ public:
         last_ = 0;
         timer_.start();
     }
-    void report(const QString& step, wMain& w) {
+    void report(const QString& step, wMain& w, const Outcome& outcome) {
         tick();
         timer_.stop();
+        QString end = QStringLiteral(",\"finished\":%1,\"refused\":%2")
+                          .arg(QLatin1String(outcome.finished && !outcome.refused ? "true" : "false"),
+                               QLatin1String(outcome.refused ? "true" : "false"));
+        if (outcome.refused) end += QStringLiteral(",\"message\":") + jsonString(outcome.message);
         const QString line =
-            QStringLiteral("{\"step\":%1,\"seconds\":%2,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6}")
+            QStringLiteral("{\"step\":%1,\"seconds\":%2,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6%7}")
                 .arg(jsonString(step))
                 .arg(clock_.nsecsElapsed() / 1e9, 0, 'f', 3)
                 .arg(w.lstGrid->ListCount())
                 .arg(jsonString(w.lblInfo->text()))
                 .arg(maxGapMs_, 0, 'f', 1)
-                .arg(statusMb("VmHWM"), 0, 'f', 1);
+                .arg(statusMb("VmHWM"), 0, 'f', 1)
+                .arg(end);
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
@@ -174,49 +231,56 @@ private:
     double maxGapMs_ = 0;
 };
 
-// Whether the dialog task behind a double click began.
-bool proceed(wMain& w, const ActionList::TaskItem& item, const Step& step) {
+// Whether a task is registered behind the item: a starter, or the task its dialog's Proceed runs.
+bool taskBuilt(const ActionList::TaskItem& item) {
+    using ActionList::Opens;
+    using ActionTable::Dialog;
+    switch (item.opens) {
+    case Opens::Starter: {
+        const ActionTable::Entry* e = ActionTable::find(QLatin1String(item.text));
+        return e && e->start;
+    }
+    case Opens::FindDialog: return ActionTable::hasDialogTask(Dialog::Find, item.number);
+    case Opens::InsertDialog:
+    case Opens::InsertDialogForRemove: return ActionTable::hasDialogTask(Dialog::Insert, item.number);
+    case Opens::ColumnsDialog: return ActionTable::hasDialogTask(Dialog::Columns, 1);
+    }
+    return false;
+}
+
+// Fills the item's dialog, if it opened, and presses Proceed.
+void proceed(const ActionList::TaskItem& item, const Step& step) {
     using ActionList::Opens;
     switch (item.opens) {
-    case Opens::Starter: return true;
+    case Opens::Starter: return;
     case Opens::FindDialog:
         if (wFind* d = wFind::Existing()) {
             d->edtFind->setPlainText(step.input);
             d->edtReplace->setPlainText(step.replace);
             d->pbProceed_Action();
         }
-        break;
+        return;
     case Opens::InsertDialog:
     case Opens::InsertDialogForRemove:
         if (wInsert* d = wInsert::Existing()) {
             d->edtInsert->setPlainText(step.input);
             d->pbProceed_Action();
         }
-        break;
+        return;
     case Opens::ColumnsDialog:
         if (wColumns* d = wColumns::Existing()) {
             d->edtFind->setPlainText(step.input);
             d->pbProceed_Action();
         }
-        break;
+        return;
     }
-    return w.busy() || platform::runningThreadCount() > 0;
 }
 
-// Runs one action-list item through the dispatcher; false when no task is built for it.
-bool runStep(wMain& w, const Step& step) {
+// Runs one action-list item through the dispatcher.
+Outcome runStep(wMain& w, const Step& step) {
     const ActionList::TaskItem* item = ActionList::findTask(step.text);
-    if (!item) {
-        std::fprintf(stderr, "step \"%s\": no such action-list item\n", qPrintable(step.text));
-        return false;
-    }
-    if (item->opens == ActionList::Opens::Starter) {
-        const ActionTable::Entry* e = ActionTable::find(step.text);
-        if (!e || !e->start) {
-            std::fprintf(stderr, "step \"%s\" refused: its task is not built yet\n", qPrintable(step.text));
-            return false;
-        }
-    }
+    if (!item) return {true, QStringLiteral("no such action-list item"), false};
+    if (!taskBuilt(*item)) return {true, QStringLiteral("its task is not built yet"), false};
     // Each step starts with its dialog closed, whatever the step before left.
     w.closeTaskDialogs();
     mCodeBaseGlv::SETpFindVisible(false);
@@ -224,12 +288,27 @@ bool runStep(wMain& w, const Step& step) {
     mCodeBaseGlv::SETpColumnVisible(false);
     w.sListSelected(step.text, 1);
     w.sListSelected(step.text, 2);
-    const bool started = proceed(w, *item, step);
-    platform::waitForThreads();
+    const QString statusBefore = w.lblInfo->text();
+    proceed(*item, step);
+    const Outcome outcome = settle(w, statusBefore);
     w.closeTaskDialogs();
-    if (!started)
-        std::fprintf(stderr, "step \"%s\" refused: its task is not built yet\n", qPrintable(step.text));
-    return started;
+    return outcome;
+}
+
+// Prints a step's line; false when it was refused. A step still running ends the run here: the
+// window cannot be taken down under a running job, nor another step started.
+bool report(StepMeter& meter, const QString& step, wMain& w, const Outcome& outcome) {
+    if (outcome.refused)
+        std::fprintf(stderr, "step \"%s\" refused: %s\n", qPrintable(step), qPrintable(outcome.message));
+    else if (!outcome.finished)
+        std::fprintf(stderr, "step \"%s\" did not finish; the run ends\n", qPrintable(step));
+    meter.report(step, w, outcome);
+    if (!outcome.finished && !outcome.refused) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(kStepFailed);
+    }
+    return outcome.ok();
 }
 
 } // namespace
@@ -246,6 +325,7 @@ int runBench(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
 
+    stepTimeoutMs() = o.stepTimeoutMs;
     Vellumax app(argc, argv);
     platform::setDefaultMessages([] { return std::make_unique<PrintedMessages>(); });
     platform::setMessages(nullptr);
@@ -277,9 +357,10 @@ int runBench(int argc, char** argv) {
         answers.openPath = o.openFile;
         const char* starter = o.openKind == "csv" ? "OpenCSV" : o.openKind == "tab" ? "OpenTAB" : "OpenText";
         StepMeter meter;
+        stepMessages().clear();
+        const QString statusBefore = w.lblInfo->text();
         ActionTable::runStarter(QLatin1String(starter), w);
-        platform::waitForThreads();
-        meter.report("open " + o.openKind, w);
+        if (!report(meter, "open " + o.openKind, w, settle(w, statusBefore))) result = kStepFailed;
     }
     platform::GridStore& grid = w.lstGrid->store();
     for (const Step& step : o.steps) {
@@ -300,9 +381,8 @@ int runBench(int argc, char** argv) {
         case Step::Item: break;
         }
         StepMeter meter;
-        const bool ran = runStep(w, step);
-        meter.report(ran ? step.text : step.text + " (refused)", w);
-        if (!ran) result = 3;
+        stepMessages().clear();
+        if (!report(meter, step.text, w, runStep(w, step))) result = kStepFailed;
     }
 
     if (!o.saveKind.isEmpty()) {
@@ -311,9 +391,10 @@ int runBench(int argc, char** argv) {
         w.chkSRO->setChecked(o.selectedOnly);
         answers.savePath = o.saveFile;
         StepMeter meter;
+        stepMessages().clear();
+        const QString statusBefore = w.lblInfo->text();
         ActionTable::runStarter(QStringLiteral("SaveChoice"), w);
-        platform::waitForThreads();
-        meter.report("save " + o.saveKind, w);
+        if (!report(meter, "save " + o.saveKind, w, settle(w, statusBefore))) result = kStepFailed;
     }
     delete &w;
     return result;

@@ -64,4 +64,9 @@ bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input
     return true;
 }
 
+bool hasDialogTask(Dialog dialog, int number) {
+    auto it = dialogTasks().constFind({static_cast<int>(dialog), number});
+    return it != dialogTasks().constEnd() && it.value();
+}
+
 } // namespace ActionTable

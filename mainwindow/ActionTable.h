@@ -42,5 +42,6 @@ struct DialogInput {
 void addDialogTask(Dialog dialog, int number, std::function<void(wMain&, const DialogInput&)> start);
 // False when nothing is registered for that number.
 bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input);
+bool hasDialogTask(Dialog dialog, int number);
 
 } // namespace ActionTable

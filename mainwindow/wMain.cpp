@@ -91,17 +91,23 @@ wMain* wMain::Existing() { return g_main; }
 
 wMain::wMain(QWidget* parent) : QMainWindow(parent) {
     g_main = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Vellumax"));
-    mMenu::Instance().attachTo(menuBar());
-    _CreateControls0();
-    connectControls();
-    AddMenuHandlers();
-    resize(minimumSizeHint());
-    qList->ensureOpened();
-    popupFONTNAME_Open();
-    popupFONTSIZE_Open();
-    sSetupWindow();
+    try {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Vellumax"));
+        mMenu::Instance().attachTo(menuBar());
+        _CreateControls0();
+        connectControls();
+        AddMenuHandlers();
+        resize(minimumSizeHint());
+        qList->ensureOpened();
+        popupFONTNAME_Open();
+        popupFONTSIZE_Open();
+        sSetupWindow();
+    } catch (...) {
+        // A window that failed to be made is no instance to hand out.
+        g_main = nullptr;
+        throw;
+    }
 }
 
 wMain::~wMain() {

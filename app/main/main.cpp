@@ -7,6 +7,5 @@ int main(int argc, char** argv) {
     Vellumax app(argc, argv);
     registerAllJobs();
     // The main window is the default window; it opens after the start-up steps have run.
-    Startup::sLaunch(app, [] { wMain::Instance().show(); });
-    return app.exec();
+    return Startup::sRun(app, [] { wMain::Instance().show(); });
 }
