@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,9 @@ const QString kCreateTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, "
     "win_left INTEGER, win_top INTEGER, win_transp INTEGER)");
 
+// SQLite's answer when a file is not one of its databases.
+bool isNotADatabase(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("26"); }
+
 // One connection for one operation, under a name no other connection uses, removed when it goes.
 // The table is made before the transaction begins, so this connection holds no lock while
 // another one commits (the listing deletes the empty-named rows on a second connection).
@@ -29,16 +33,11 @@ public:
     CacheConnection() : name_(QStringLiteral("vx_cache_%1").arg(++counter_)) {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(fCacheFilePath());
-        if (!db_.open()) {
-            error_ = db_.lastError();
+        if (!openWithTable() && isNotADatabase(error_) && sSetAsideDamagedFile()) {
+            error_ = QSqlError();
+            if (!openWithTable()) return;
+        } else if (error_.isValid()) {
             return;
-        }
-        {
-            QSqlQuery create(db_);
-            if (!create.exec(kCreateTable)) {
-                error_ = create.lastError();
-                return;
-            }
         }
         if (!db_.transaction()) {
             error_ = db_.lastError();
@@ -88,6 +87,34 @@ public:
     }
 
 private:
+    bool openWithTable() {
+        if (!db_.open()) {
+            error_ = db_.lastError();
+            return false;
+        }
+        QSqlQuery create(db_);
+        if (!create.exec(kCreateTable)) {
+            error_ = create.lastError();
+            return false;
+        }
+        return true;
+    }
+
+    // The file holds only window places: rather than warn on every open for ever, it is moved
+    // aside and a new one is made, with one warning naming both.
+    bool sSetAsideDamagedFile() {
+        db_.close();
+        const QString path = fCacheFilePath();
+        const QString aside = path + QStringLiteral(".corrupt");
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside)) return false;
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Warning:  The Local Cache Could Not be Read and has been Set Aside ...") +
+            platform::EndOfLine() + aside + platform::EndOfLine() + QStringLiteral("A New Local Cache is Made: ") +
+            path);
+        return true;
+    }
+
     static inline quint64 counter_ = 0;
     QString name_;
     QSqlDatabase db_;
@@ -203,13 +230,11 @@ std::optional<std::vector<WindowRecord>> SQL_f_Cache_FetchAllWindowSettings() {
         warnCouldNotConnect(7, cache.error());
         return std::nullopt;
     }
+    // An empty table is no fault: the list is simply empty.
     std::vector<WindowRecord> rows;
     while (query.next())
         rows.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt(),
                         query.value(3).toInt(), query.value(4).toInt(), query.value(5).toInt()});
-    if (rows.empty())
-        mCodebaseStd::sDisplayWarningMessage("Invalid SQL ..." + platform::EndOfLine() +
-                                             "SQL_f_Cache_FetchAllWindowSettings");
     return rows;
 }
 

@@ -90,7 +90,7 @@ void sLoadPrefs() {
     }
 }
 
-void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& twoColourGrid,
+bool sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& twoColourGrid,
                 const QString& customDelim, const QString& padChar, const QString& csvChar) {
     setAll({updateAtStartup, useSpeech, twoColourGrid, customDelim, padChar, csvChar});
 
@@ -105,6 +105,7 @@ void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const 
     if (!saved)
         mCodebaseStd::sDisplayWarningMessage("Unable to Save the General Settings ..." + platform::EndOfLine() +
                                              fSettingsFilePath());
+    return saved;
 }
 
 } // namespace mGeneralSettings

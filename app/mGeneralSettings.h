@@ -22,8 +22,8 @@ void SETpCSVChar(const QString& v);
 // the defaults.
 void sLoadPrefs();
 // Stores the six values, then rewrites the whole file. A file that cannot be written gives a
-// warning; the values stay in effect for the run.
-void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& twoColourGrid,
+// warning and answers false; the values stay in effect for the run.
+bool sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& twoColourGrid,
                 const QString& customDelim, const QString& padChar, const QString& csvChar);
 
 // Where the file lives: the data folder and the name start-up set.

@@ -26,7 +26,8 @@ void clear();
 
 // Named starters that are not list items: "OpenCSV", "OpenTAB", "OpenText" (the open choice),
 // "SaveChoice" (the toolbar's Save, by pOutput), "SaveCSV", "SaveTAB", "SaveCDL", "SaveText",
-// "SaveXLS" (the File menu's direct saves). Returns false when nothing is registered under the name.
+// "SaveXLS" (the File menu's direct saves), and the secondary windows' openers "Preferences",
+// "About", "ViewWindowSettings". Returns false when nothing is registered under the name.
 void addStarter(const QString& name, std::function<void(wMain&)> start);
 bool runStarter(const QString& name, wMain& w);
 bool hasStarter(const QString& name);

@@ -94,11 +94,13 @@ public:
 
     // Toolbar and menus (wMain_Menus.cpp).
     void tbMain1_Action(QAction* item);
+    bool _QorPreferences_Action();
     // Opens the Help window, or brings the open one to the front.
     void sHelp();
     bool _HelpVellumaxHelp_Action();
     bool _HelpSendFeedback_Action();
     bool _HelpVisitOurWebsite_Action();
+    bool _HelpAboutVellumax_Action();
     bool _FileOpenCSV_Action();
     bool _FileOpenTAB_Action();
     bool _FileSaveCDL_Action();
@@ -112,6 +114,7 @@ public:
     bool _HelpTessalineBlog_Action();
     bool _HelpTessalineWebsite_Action();
     bool _UtilitiesFullScrteenToggle_Action();
+    bool _ActionsViewWindowSettings_Action();
 
     void timCheckUpdates_Action();
 

@@ -36,9 +36,11 @@ struct MenuHandler {
 };
 
 const MenuHandler kMenuHandlers[] = {
+    {"QorPreferences", &wMain::_QorPreferences_Action, "Preferences"},
     {"HelpVellumaxHelp", &wMain::_HelpVellumaxHelp_Action, "Help"},
     {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action, nullptr},
     {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action, nullptr},
+    {"HelpAboutVellumax", &wMain::_HelpAboutVellumax_Action, "About"},
     {"FileOpenCSV", &wMain::_FileOpenCSV_Action, "OpenCSV"},
     {"FileOpenTAB", &wMain::_FileOpenTAB_Action, "OpenTAB"},
     {"FileSaveCDL", &wMain::_FileSaveCDL_Action, "SaveCDL"},
@@ -52,6 +54,7 @@ const MenuHandler kMenuHandlers[] = {
     {"HelpTessalineBlog", &wMain::_HelpTessalineBlog_Action, nullptr},
     {"HelpTessalineWebsite", &wMain::_HelpTessalineWebsite_Action, nullptr},
     {"UtilitiesFullScrteenToggle", &wMain::_UtilitiesFullScrteenToggle_Action, nullptr},
+    {"ActionsViewWindowSettings", &wMain::_ActionsViewWindowSettings_Action, "ViewWindowSettings"},
 };
 
 } // namespace
@@ -73,7 +76,7 @@ void wMain::refreshToolbarEnabling() {
     tbMain1->tooOpenCSV->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenCSV")));
     tbMain1->tooOpenText->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenText")));
     tbMain1->tooSave->setEnabled(ActionTable::hasStarter(QStringLiteral("SaveChoice")));
-    tbMain1->tooPrefs->setEnabled(false);
+    tbMain1->tooPrefs->setEnabled(ActionTable::hasStarter(QStringLiteral("Preferences")));
     tbMain1->tooHelp->setEnabled(ActionTable::hasStarter(QStringLiteral("Help")));
 }
 
@@ -93,6 +96,8 @@ void wMain::tbMain1_Action(QAction* item) {
         const QString zoom = AppOrThrow().GETpZoomStatus();
         if (same(zoom, "Out")) sZoomIn();
         else if (same(zoom, "In")) sZoomOut();
+    } else if (same(name, "tooPrefs")) {
+        run("Preferences", *this);
     } else if (same(name, "tooSave")) {
         if (!fSaveFormat(pOutput).isEmpty()) run("SaveChoice", *this);
     }
@@ -134,6 +139,10 @@ bool wMain::_HelpTessalineWebsite_Action() {
     showUrl(QStringLiteral("https://www.tessaline.invalid/"));
     return true;
 }
+
+bool wMain::_QorPreferences_Action() { return run("Preferences", *this); }
+bool wMain::_HelpAboutVellumax_Action() { return run("About", *this); }
+bool wMain::_ActionsViewWindowSettings_Action() { return run("ViewWindowSettings", *this); }
 
 bool wMain::_FileOpenCSV_Action() { return run("OpenCSV", *this); }
 bool wMain::_FileOpenTAB_Action() { return run("OpenTAB", *this); }

@@ -5,6 +5,7 @@
 #include "tasks/insertformat/Register.h"
 #include "tasks/remove/Register.h"
 #include "windows/RegisterHelp.h"
+#include "windows/RegisterSettingsWindows.h"
 
 void registerAllJobs() {
     io::registerJobs();
@@ -12,4 +13,5 @@ void registerAllJobs() {
     tasks::find::registerJobs();
     tasks::insertformat::registerJobs();
     windows::registerHelp();
+    windows::registerSettingsWindows();
 }

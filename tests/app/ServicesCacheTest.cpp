@@ -233,7 +233,7 @@ TEST_F(ServicesCache, ListingDropsEmptyNamesAndOrdersByName) {
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
-TEST_F(ServicesCache, ListingWithNothingToShowWarns) {
+TEST_F(ServicesCache, ListingWithNothingToShowIsQuiet) {
     for (bool onlyEmptyName : {false, true}) {
         SCOPED_TRACE(onlyEmptyName ? "only an empty-named row" : "empty table");
         clearFile();
@@ -243,7 +243,7 @@ TEST_F(ServicesCache, ListingWithNothingToShowWarns) {
         const auto rows = mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings();
         ASSERT_TRUE(rows.has_value());
         EXPECT_TRUE(rows->empty());
-        EXPECT_EQ(warnings(), std::vector<std::string>{"warning: Invalid SQL ...\nSQL_f_Cache_FetchAllWindowSettings"});
+        EXPECT_EQ(warnings(), std::vector<std::string>{});
     }
 }
 
@@ -303,6 +303,33 @@ TEST_F(ServicesCache, TableWithoutTheNeededColumnsWarns) {
     const std::string tail = "\nCode: 1\nMessage: NO SUCH COLUMN: WIN_HEIGHT";
     EXPECT_EQ(warnings(), (std::vector<std::string>{"warning: Warning:  Could Not Connect to Local Cache (4) ..." + tail,
                                        "warning: Warning:  Could Not Connect to Local Cache (7) ..." + tail}));
+}
+
+TEST_F(ServicesCache, FileThatIsNoDatabaseIsSetAsideAndMadeAnew) {
+    QByteArray noise(3000, '\0');
+    quint32 x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    const QString aside = path + ".corrupt";
+    QFile::remove(aside);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+
+    // Every operation works from the first one on; only the first says anything.
+    mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
+    EXPECT_EQ(*mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings(),
+              (std::vector<WindowRecord>{{"Main", 600, 1100, 50, 60, 100}}));
+    EXPECT_EQ(warnings(), std::vector<std::string>{"warning: Warning:  The Local Cache Could Not be Read and has been "
+                                                   "Set Aside ...\n" + aside.toStdString() +
+                                                   "\nA New Local Cache is Made: " + path.toStdString()});
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), noise) << "the old file is kept as it was";
+    kept.close();
+    QFile::remove(aside);
 }
 
 } // namespace
