@@ -17,10 +17,12 @@ void DelimitedParser::startRecord() {
     owned_.clear();
     count_ = 0;
     dropped_ = false;
+    lines_ = 0;
 }
 
 void DelimitedParser::push(QStringView field) {
     ++count_;
+    lastEmpty_ = field.isEmpty();
     if (count_ <= keep_)
         fields_.push_back(field);
     else if (!field.isEmpty())
@@ -125,9 +127,10 @@ qsizetype DelimitedParser::splitToQuote(QStringView line) {
     return -1;
 }
 
-bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
+bool DelimitedParser::addLine(QStringView line, QStringView lineEnd, qsizetype literalQuote) {
     qsizetype pos = 0;
     if (open_) {
+        ++lines_;
         const qsizetype after = readQuoted(line, 0);
         if (after < 0) {
             field_ += lineEnd;
@@ -139,13 +142,13 @@ bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
     } else {
         startRecord();
         // Most lines hold no quote: one pass finds their delimiters.
-        if (quoting_ && delimiter_.size() == 1) {
+        if (quoting_ && delimiter_.size() == 1 && literalQuote < 0) {
             pos = splitToQuote(line);
             if (pos < 0) return true;
         }
     }
     for (;;) {
-        if (quoting_ && pos < line.size() && line[pos] == u'"') {
+        if (quoting_ && pos < line.size() && line[pos] == u'"' && pos != literalQuote) {
             const qsizetype close = line.indexOf(u'"', pos + 1);
             if (close >= 0 && (close + 1 == line.size() || line[close + 1] != u'"')) {
                 // No doubled quote: the field can stay a view of the line.
@@ -168,6 +171,8 @@ bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
                     keepFields();
                     field_ += lineEnd;
                     open_ = true;
+                    openLine_ = lines_;
+                    openColumn_ = pos;
                     return false;
                 }
                 pos = endBuiltField(line, after);
@@ -185,11 +190,10 @@ bool DelimitedParser::addLine(QStringView line, QStringView lineEnd) {
     }
 }
 
-bool DelimitedParser::finish() {
-    if (!open_) return false;
+void DelimitedParser::reset() {
     open_ = false;
-    pushBuilt();
-    return true;
+    field_ = QString();
+    startRecord();
 }
 
 } // namespace io

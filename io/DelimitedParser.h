@@ -17,16 +17,26 @@ public:
     DelimitedParser(const QString& delimiter, int keep);
 
     // Feeds one line with the line end that closed it. True when a record is complete: fields()
-    // holds it until the next call. False while a quoted field goes on past the line end.
-    bool addLine(QStringView line, QStringView lineEnd);
-    // End of input: true when a quoted field that never closed leaves a record to take.
-    bool finish();
+    // holds it until the next call. False while a quoted field goes on past the line end. A quote
+    // at `literalQuote` (a position in this line) is an ordinary character.
+    bool addLine(QStringView line, QStringView lineEnd, qsizetype literalQuote = -1);
+    // A quoted field is still open: the input ended inside it, or it goes on in the next line.
+    bool open() const { return open_; }
+    // Drops a record left open, to start again.
+    void reset();
 
     std::span<const QStringView> fields() const { return fields_; }
     // All fields of the record, kept or not.
     qsizetype fieldCount() const { return count_; }
     // A field beyond the kept ones held text.
     bool droppedText() const { return dropped_; }
+    // The record's last field, kept or not, is empty.
+    bool endsEmpty() const { return lastEmpty_; }
+
+    // While a quoted field is open: its quote's line, counted from 0 at the record's first line,
+    // and its position in that line.
+    qsizetype openQuoteLine() const { return openLine_; }
+    qsizetype openQuoteColumn() const { return openColumn_; }
 
 private:
     void startRecord();
@@ -53,7 +63,11 @@ private:
     QString field_;                // the quoted field being built
     qsizetype count_ = 0;
     bool dropped_ = false;
+    bool lastEmpty_ = false;
     bool open_ = false;            // a quoted field goes on in the next line
+    qsizetype lines_ = 0;          // lines of the record so far
+    qsizetype openLine_ = -1;
+    qsizetype openColumn_ = -1;
 };
 
 } // namespace io

@@ -6,7 +6,7 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
-#include <limits>
+#include <map>
 #include <vector>
 
 namespace io {
@@ -30,6 +30,31 @@ private:
     char16_t buf_[12];
 };
 
+// The column count: one more than the most fields any record kept; when every record ends in an
+// empty field (our own exports end every line with the delimiter), that field makes no column.
+class ColumnRule {
+public:
+    explicit ColumnRule(int columns) : columns_(columns) {}
+
+    // True when the grid needs more columns.
+    bool add(qsizetype fields, bool endsEmpty) {
+        widest_ = std::max(widest_, std::min<qsizetype>(fields, kMaxFields));
+        allEndEmpty_ = allEndEmpty_ && endsEmpty;
+        widestTrimmed_ = std::max(widestTrimmed_, std::min<qsizetype>(fields - (endsEmpty ? 1 : 0), kMaxFields));
+        if (widest_ + 1 <= columns_) return false;
+        columns_ = static_cast<int>(widest_ + 1);
+        return true;
+    }
+    int columns() const { return columns_; }
+    int finalColumns() const { return static_cast<int>((allEndEmpty_ ? widestTrimmed_ : widest_) + 1); }
+
+private:
+    int columns_;
+    qsizetype widest_ = 0;
+    qsizetype widestTrimmed_ = 0;
+    bool allEndEmpty_ = true;
+};
+
 void finishSummary(ImportSummary& s, const platform::LineReader& reader) {
     s.undecodableBytes = reader.undecodableBytes();
     s.readFailed = reader.failed();
@@ -44,16 +69,11 @@ ImportSummary importDelimited(platform::LineReader& reader, const QString& delim
     RowNumber number;
     std::vector<QStringView> cells;
     cells.reserve(kMaxFields + 1);
-    int columns = grid.ColumnCount();
-    std::int64_t emptyEnds = 0;
+    ColumnRule rule(grid.ColumnCount());
 
     auto store = [&] {
         ++s.rows;
-        const qsizetype n = parser.fieldCount();
-        if (columns < n + 1) {
-            columns = static_cast<int>(std::min<qsizetype>(n + 1, std::numeric_limits<int>::max()));
-            grid.SetColumnCount(columns);
-        }
+        if (rule.add(parser.fieldCount(), parser.endsEmpty())) grid.SetColumnCount(rule.columns());
         const auto fields = parser.fields();
         cells.clear();
         cells.push_back(number.text(s.rows));
@@ -61,29 +81,41 @@ ImportSummary importDelimited(platform::LineReader& reader, const QString& delim
         // An empty cell at the end reads the same as none, and costs the store nothing.
         while (cells.size() > 1 && cells.back().isEmpty()) cells.pop_back();
         grid.AddRow(std::span<const QStringView>(cells));
-        // A record past the cap never counts for the column rule.
-        if (n <= kMaxFields && fields.back().isEmpty()) ++emptyEnds;
         if (parser.droppedText()) ++s.linesOverFieldCap;
         if (progress) progress(s.rows);
-        platform::yield();
     };
 
+    // Quotes read as ordinary characters, by line: those that opened a field never closed.
+    std::map<std::int64_t, qsizetype> literalQuotes;
+    std::int64_t lineNo = 0;       // lines read, from 0
+    std::int64_t recordStart = 0;  // the line the current record began on
     QStringView line, lineEnd;
-    while (s.rows < maxRows && reader.next(line, lineEnd)) {
-        if (parser.addLine(line, lineEnd)) store();
-        platform::yield();
-    }
-    if (s.rows < maxRows) {
-        if (parser.finish()) store();
-    } else {
-        // Count what the limit leaves out, so that the warning can say how much.
+    for (;;) {
         while (reader.next(line, lineEnd)) {
-            if (parser.addLine(line, lineEnd)) ++s.rowsOverLimit;
+            if (!parser.open()) recordStart = lineNo;
+            const auto literal = literalQuotes.empty() ? literalQuotes.end() : literalQuotes.find(lineNo);
+            ++lineNo;
+            if (parser.addLine(line, lineEnd, literal == literalQuotes.end() ? -1 : literal->second)) {
+                if (s.rows < maxRows)
+                    store();
+                else
+                    ++s.rowsOverLimit;  // counted, so that the warning can say how much
+            }
             platform::yield();
         }
-        if (parser.finish()) ++s.rowsOverLimit;
+        if (!parser.open() || reader.failed()) break;
+        // A quote that never closes is no field: read again from its record with it as text.
+        const std::int64_t quoteLine = recordStart + parser.openQuoteLine();
+        literalQuotes[quoteLine] = parser.openQuoteColumn();
+        if (s.strayQuoteLine == 0) s.strayQuoteLine = quoteLine + 1;
+        parser.reset();
+        if (!reader.rewind()) {
+            s.readFailed = true;
+            break;
+        }
+        for (lineNo = 0; lineNo < recordStart && reader.next(line, lineEnd); ++lineNo) platform::yield();
     }
-    if (s.rows > 0 && emptyEnds == s.rows) grid.SetColumnCount(columns - 1);
+    if (s.rows > 0) grid.SetColumnCount(rule.finalColumns());
     finishSummary(s, reader);
     return s;
 }

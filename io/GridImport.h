@@ -22,6 +22,7 @@ struct ImportSummary {
     std::int64_t rowsOverLimit = 0;       // records left unread by the row limit
     std::int64_t undecodableBytes = 0;
     bool readFailed = false;
+    std::int64_t strayQuoteLine = 0;      // the line (from 1) of a quote that opened a field never closed
 
     bool lostData() const { return linesOverFieldCap || rowsOverLimit || undecodableBytes || readFailed; }
 };
@@ -29,9 +30,11 @@ struct ImportSummary {
 // Called with the number of each row as it is stored.
 using RowProgress = std::function<void(int row)>;
 
-// Appends the records of `reader` as rows numbered from 1, at most `maxRows` of them. The column
-// count grows to one more than the longest record; when every record ends in an empty field that
-// was stored, the last column goes again (our own exports end every line with the delimiter).
+// Appends the records of `reader` as rows numbered from 1, at most `maxRows` of them, each with at
+// most kMaxFields data cells. The column count is one more than the most fields a record kept;
+// when every record ends in an empty field, that field makes no column (our own exports end every
+// line with the delimiter). A quote that opens a field and never closes is read again, from its
+// record on, as an ordinary character.
 ImportSummary importDelimited(platform::LineReader& reader, const QString& delimiter, int maxRows,
                               platform::GridStore& grid, const RowProgress& progress);
 

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QStringList>
 
 namespace io {
 
@@ -33,20 +34,24 @@ const Reader kCSV{"CSV", FileTypes::pCSV, "Open CSV File", fCSVDelimiter};
 const Reader kTAB{"TAB", FileTypes::ptab, "Open TAB File", [] { return QStringLiteral("\t"); }};
 const Reader kText{"Text", FileTypes::pText, "Open Text File", nullptr};
 
-void warnLostData(const ImportSummary& s, int maxRows) {
-    if (!s.lostData()) return;
+// One warning after the import: what could not be read, and a quote read as a character.
+void warnAfterImport(const ImportSummary& s, int maxRows) {
     const QString eol = platform::EndOfLine();
-    QString text = QStringLiteral("Some Data Could Not Be Imported ...");
+    QStringList lines;
+    if (s.lostData()) lines << QStringLiteral("Some Data Could Not Be Imported ...");
     if (s.linesOverFieldCap)
-        text += eol + QStringLiteral("Lines With More Than %1 Fields, the Rest Dropped: %2 ...")
-                          .arg(kMaxFields)
-                          .arg(s.linesOverFieldCap);
+        lines << QStringLiteral("Lines With More Than %1 Fields, the Rest Dropped: %2 ...")
+                     .arg(kMaxFields)
+                     .arg(s.linesOverFieldCap);
     if (s.rowsOverLimit)
-        text += eol + QStringLiteral("Rows Beyond the Limit of %1, Not Read: %2 ...").arg(maxRows).arg(s.rowsOverLimit);
+        lines << QStringLiteral("Rows Beyond the Limit of %1, Not Read: %2 ...").arg(maxRows).arg(s.rowsOverLimit);
     if (s.undecodableBytes)
-        text += eol + QStringLiteral("Bytes Not Readable in the Chosen Encoding: %1 ...").arg(s.undecodableBytes);
-    if (s.readFailed) text += eol + QStringLiteral("The File Could Not Be Read to the End ...");
-    mCodebaseStd::sDisplayWarningMessage(text);
+        lines << QStringLiteral("Bytes Not Readable in the Chosen Encoding: %1 ...").arg(s.undecodableBytes);
+    if (s.readFailed) lines << QStringLiteral("The File Could Not Be Read to the End ...");
+    if (s.strayQuoteLine)
+        lines << QStringLiteral("The Quote Opened in Line %1 Is Never Closed: It Was Read as an Ordinary Character ...")
+                     .arg(s.strayQuoteLine);
+    if (!lines.isEmpty()) mCodebaseStd::sDisplayWarningMessage(lines.join(eol));
 }
 
 void open(wMain& w, const Reader& reader) {
@@ -94,7 +99,7 @@ void open(wMain& w, const Reader& reader) {
     }
     hideProgress(w);
     w.lblInfo->setText(QStringLiteral("Finished Import ...  [") + elapsedSecondsText(start) + QStringLiteral("s]"));
-    warnLostData(s, maxRows);
+    warnAfterImport(s, maxRows);
 }
 
 } // namespace

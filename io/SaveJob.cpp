@@ -10,6 +10,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -58,19 +59,24 @@ void hideProgress(wMain& w) {
     w.proB1->setVisible(false);
 }
 
-void runSave(wMain& w, const SaveSpec& spec, const std::function<SaveOutcome(const QString& path)>& write) {
+void runSave(wMain& w, const SaveFormat& format, const std::function<SaveOutcome(const QString& path)>& write) {
     if (w.lstGrid->ListCount() == 0) return;
-    if (spec.refusal && w.pOpenedType == QLatin1String("Text")) {
-        mCodebaseStd::sDisplayInformationMessage(QString::fromLatin1(spec.refusal));
+    if (format.refusal && w.pOpenedType == QLatin1String("Text")) {
+        mCodebaseStd::sDisplayInformationMessage(QString::fromLatin1(format.refusal));
         return;
     }
-    if (spec.needsCustomDelimiter && mGeneralSettings::GETpCustomDelim().isEmpty()) {
+    if (format.needsCustomDelimiter && mGeneralSettings::GETpCustomDelim().isEmpty()) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("You Have Not Setup a Custom Delimiter ..."));
         return;
     }
-    const QString path = platform::fileDialogs().saveFile(&w, QString::fromLatin1(spec.caption),
-                                                          QString::fromLatin1(spec.suggestedName),
-                                                          spec.fileType().dialogFilter());
+    if (w.chkSRO->isChecked() && w.lstGrid->store().SelectedCount() == 0) {
+        // An empty file in place of the old one helps no one.
+        mCodebaseStd::sDisplayInformationMessage(kNoRowsSelected);
+        return;
+    }
+    const QString path = platform::fileDialogs().saveFile(&w, QString::fromLatin1(format.caption),
+                                                          QString::fromLatin1(format.suggestedName),
+                                                          format.fileType().dialogFilter());
     if (path.isEmpty()) return;
     const double start = mCodebaseStd::fStartTimerValue();
     const QString statusBefore = w.lblInfo->text();
@@ -86,7 +92,7 @@ void runSave(wMain& w, const SaveSpec& spec, const std::function<SaveOutcome(con
                                              outcome.error);
         return;
     }
-    w.lblInfo->setText(QString::fromLatin1(spec.completion) + elapsedSecondsText(start) + QStringLiteral("s]"));
+    w.lblInfo->setText(QString::fromLatin1(format.completion) + elapsedSecondsText(start) + QStringLiteral("s]"));
     if (outcome.unencodable > 0)
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Some Characters Cannot Be Written in the Chosen Encoding ...") + eol +

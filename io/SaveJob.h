@@ -26,7 +26,8 @@ struct SaveOutcome {
 SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
                         const std::function<void(platform::LineWriter&)>& write);
 
-struct SaveSpec {
+// One kind of export: its guards, its dialog and its completion text.
+struct SaveFormat {
     const char* refusal;          // information when the grid came from a text import; nullptr: none
     bool needsCustomDelimiter;    // warn and stop when the custom delimiter is empty
     const FileType& (*fileType)();
@@ -36,12 +37,13 @@ struct SaveSpec {
 };
 
 // Guards, dialog, then `write` with the chosen file; hides the wheel and bar and reports.
-void runSave(wMain& w, const SaveSpec& spec, const std::function<SaveOutcome(const QString& path)>& write);
+void runSave(wMain& w, const SaveFormat& format, const std::function<SaveOutcome(const QString& path)>& write);
 
 // The wheel and the bar (maximum 0: busy, no value) while a file is read or written.
 void showProgress(wMain& w);
 void hideProgress(wMain& w);
 
+inline const QString kNoRowsSelected = QStringLiteral("No Rows Are Selected, Nothing Was Saved ...");
 inline const QString kSavingStatus = QStringLiteral("Please Wait ... Saving Data ... ");
 
 } // namespace io

@@ -17,7 +17,7 @@ namespace io {
 namespace {
 
 struct DelimitedWriter {
-    SaveSpec spec;
+    SaveFormat format;
     QString (*delimiter)();   // nullptr: the text writer, column 1 alone
 };
 
@@ -38,7 +38,7 @@ const DelimitedWriter kText{{nullptr, false, FileTypes::pText, "Save Text File",
                             nullptr};
 
 void save(wMain& w, const DelimitedWriter& writer) {
-    runSave(w, writer.spec, [&](const QString& path) {
+    runSave(w, writer.format, [&](const QString& path) {
         // What the job works on is fixed as it starts.
         const platform::GridStore& grid = w.lstGrid->store();
         RowLayout layout;

@@ -38,7 +38,8 @@ io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
             line += u'\r';
         }
         out.lineDone();
-        const io::RowLayout layout{1, columns, QStringLiteral("\t"), false};
+        // Cells are quoted as the TAB export quotes them, so that every row stays one line.
+        const io::RowLayout layout{1, columns, QStringLiteral("\t"), true};
         io::writeRows(grid.store(), layout, selectedOnly ? &selected : nullptr, out,
                       io::RowStatus(w, io::kSavingStatus));
     });
@@ -49,7 +50,7 @@ io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
 namespace io {
 
 void sSaveXLS(wMain& w) {
-    static const SaveSpec kXLS{"You Cannot Save a Text File as XLS ...", false, FileTypes::pExcel, "Save XLS File",
+    static const SaveFormat kXLS{"You Cannot Save a Text File as XLS ...", false, FileTypes::pExcel, "Save XLS File",
                                "Vellumax.xls", "XLS Save Complete ...  ["};
     runSave(w, kXLS, [&](const QString& path) {
         showProgress(w);

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -402,13 +403,36 @@ void TextEncoder::encode(QStringView text, QByteArray& out) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The length of the byte-order mark `head` starts with in `encoding`, and the encoding to read the
+// rest in: a mark that gives the byte order names it, so that the decoder sees no second one.
+qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs) {
+    const QByteArray n = effectiveEncoding(encoding).toUpper();
+    readAs = encoding;
+    auto starts = [&](const char* mark, qsizetype len) { return head.startsWith(QByteArrayView(mark, len)); };
+    if (kindOf(n) == Kind::Utf8) return starts("\xEF\xBB\xBF", 3) ? 3 : 0;
+    if (n == "UTF-32" || n == "UTF-32LE" || n == "UTF-32BE") {
+        if (n != "UTF-32BE" && starts("\xFF\xFE\0\0", 4)) return readAs = "UTF-32LE", 4;
+        if (n != "UTF-32LE" && starts("\0\0\xFE\xFF", 4)) return readAs = "UTF-32BE", 4;
+        return 0;
+    }
+    if (n == "UTF-16" || n == "UTF-16LE" || n == "UTF-16BE") {
+        if (n != "UTF-16BE" && starts("\xFF\xFE", 2)) return readAs = "UTF-16LE", 2;
+        if (n != "UTF-16LE" && starts("\xFE\xFF", 2)) return readAs = "UTF-16BE", 2;
+    }
+    return 0;
+}
+
+} // namespace
+
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)
-    : file_(path), decoder_(encoding), blockBytes_(blockBytes) {}
+    : file_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
 
 LineReader::~LineReader() = default;
 
 bool LineReader::open() {
-    if (!decoder_.isValid()) {
+    if (!decoder_->isValid()) {
         error_ = QStringLiteral("Unknown text encoding");
         return false;
     }
@@ -416,6 +440,23 @@ bool LineReader::open() {
         error_ = file_.errorString();
         return false;
     }
+    startDecoding();
+    return true;
+}
+
+void LineReader::startDecoding() {
+    QByteArray readAs;
+    const qsizetype mark = byteOrderMark(encoding_, file_.peek(4), readAs);
+    decoder_ = std::make_unique<TextDecoder>(readAs);
+    if (mark > 0) file_.skip(mark);
+}
+
+bool LineReader::rewind() {
+    if (!file_.isOpen() || !file_.seek(0)) return false;
+    text_.resize(0);
+    pos_ = scan_ = 0;
+    eof_ = failed_ = false;
+    startDecoding();
     return true;
 }
 
@@ -437,15 +478,12 @@ void LineReader::refill() {
         error_ = file_.errorString();
         return;
     }
-    if (text_.capacity() < text_.size() + got + 16) text_.reserve(text_.size() + got + 16);
-    decoder_.decode(QByteArrayView(raw_.constData(), got), text_);
+    // Grows by doubling: a line as long as the file costs linear time.
+    if (text_.capacity() < text_.size() + got + 16) text_.reserve(std::max(text_.size() + got + 16, 2 * text_.capacity()));
+    decoder_->decode(QByteArrayView(raw_.constData(), got), text_);
     if (got == 0 || file_.atEnd()) {
-        decoder_.finish(text_);
+        decoder_->finish(text_);
         eof_ = true;
-    }
-    if (atStart_ && !text_.isEmpty()) {
-        atStart_ = false;
-        if (text_.front() == QChar(0xFEFF)) pos_ = scan_ = 1;
     }
 }
 
@@ -487,13 +525,31 @@ bool LineReader::next(QStringView& line, QStringView& lineEnd) {
 
 // ---------------------------------------------------------------------------------------------
 
-LineWriter::LineWriter(QIODevice& device, const QByteArray& encoding) : device_(device), encoder_(encoding) {
+namespace {
+
+// Whether a U+FEFF written first in `encoding` would be read back as a byte-order mark and dropped.
+bool readAsByteOrderMark(const QByteArray& encoding) {
+    TextEncoder probe(encoding);
+    QByteArray bytes;
+    probe.encode(u"\uFEFF", bytes);
+    QByteArray readAs;
+    return !bytes.isEmpty() && byteOrderMark(encoding, bytes, readAs) == bytes.size();
+}
+
+} // namespace
+
+LineWriter::LineWriter(QIODevice& device, const QByteArray& encoding)
+    : device_(device), encoding_(encoding), encoder_(encoding) {
     text_.reserve(kBlockChars + 4096);
 }
 
 void LineWriter::flush() {
     if (text_.isEmpty()) return;
     bytes_.resize(0);
+    if (!started_) {
+        started_ = true;
+        if (text_.front() == QChar(0xFEFF) && readAsByteOrderMark(encoding_)) encoder_.encode(u"\uFEFF", bytes_);
+    }
     encoder_.encode(text_, bytes_);
     text_.resize(0);
     if (!failed_ && device_.write(bytes_) != bytes_.size()) failed_ = true;

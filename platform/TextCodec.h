@@ -65,9 +65,10 @@ private:
     std::int64_t bad_ = 0;
 };
 
-// Reads a text file in large blocks and hands out its lines, ended by CR, LF or CRLF. A leading
-// byte-order mark is skipped; a line end at the very end of the file starts no further line, so
-// an empty file has no line at all.
+// Reads a text file in large blocks and hands out its lines, ended by CR, LF or CRLF. One leading
+// byte-order mark of the encoding is skipped (for "UTF-16" and "UTF-32" it also sets the byte
+// order); a U+FEFF after it is text. A line end at the very end of the file starts no further
+// line, so an empty file has no line at all.
 class LineReader {
 public:
     LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes = 4 << 20);
@@ -80,27 +81,31 @@ public:
     // The next line and the line end that closed it (empty for a last line without one). Both
     // views stay valid until the next call. False at the end of the file or after a read error.
     bool next(QStringView& line, QStringView& lineEnd);
+    // Starts again at the first line; undecodable bytes are counted afresh.
+    bool rewind();
 
     bool failed() const { return failed_; }
-    std::int64_t undecodableBytes() const { return decoder_.undecodableBytes(); }
+    std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
 
 private:
+    void startDecoding();
     void refill();
 
     QFile file_;
-    TextDecoder decoder_;
+    QByteArray encoding_;
+    std::unique_ptr<TextDecoder> decoder_;
     QByteArray raw_;
     QString text_;
     qsizetype pos_ = 0;    // start of the next line in text_
     qsizetype scan_ = 0;   // where the search for its line end goes on
     qsizetype blockBytes_;
-    bool atStart_ = true;
     bool eof_ = false;
     bool failed_ = false;
     QString error_;
 };
 
-// Builds lines of text, encodes them whole and writes them to a device in large blocks.
+// Builds lines of text, encodes them whole and writes them to a device in large blocks. A U+FEFF
+// that begins the text gets a byte-order mark before it where a reader would take it for one.
 class LineWriter {
 public:
     LineWriter(QIODevice& device, const QByteArray& encoding);
@@ -121,7 +126,9 @@ private:
     void flush();
 
     QIODevice& device_;
+    QByteArray encoding_;
     TextEncoder encoder_;
+    bool started_ = false;
     QString text_;
     QByteArray bytes_;
     bool failed_ = false;

@@ -23,7 +23,8 @@ QStringList records(const QByteArray& bytes, const QString& delimiter, int keep 
     QStringView line, end;
     while (reader.next(line, end))
         if (parser.addLine(line, end)) take();
-    if (parser.finish()) take();
+    // A quote left open is reported where it stands; the importer decides what to do with it.
+    if (parser.open()) out << QStringLiteral("open at %1:%2").arg(parser.openQuoteLine()).arg(parser.openQuoteColumn());
     return out;
 }
 
@@ -50,7 +51,8 @@ TEST(DelimitedParser, SplitsFieldsAndReadsQuotedFields) {
         {"CRLF and CR inside quotes stay as they are", "\"a\r\nb\rc\",d\r\ne", ",", {"a\r\nb\rc|d", "e"}},
         {"quoted line breaks across several lines", "x,\"1\n2\n\n3\",y\r", ",", {"x|1\n2\n\n3|y"}},
         {"doubled quote at the end of a line", "\"a\"\"\nb\"", ",", {"a\"\nb"}},
-        {"quote that never closes takes the rest", "a,\"open\nmore,still", ",", {"a|open\nmore,still"}},
+        {"quote that never closes stays open", "a,\"open\nmore,still", ",", {"open at 0:2"}},
+        {"open quote after a closed one", "\"a\nb\",\"c\nd", ",", {"open at 1:3"}},
         {"tab delimiter", "\"a\tb\"\tc\t\n", "\t", {"a\tb|c|"}},
         {"several-character delimiter", "a~~b~~\n\"x~\"~~y", "~~", {"a|b|", "x~|y"}},
         {"letters match by case", "aXbxc", "X", {"a|bxc"}},
@@ -80,6 +82,18 @@ TEST(DelimitedParser, KeepsTheFirstFieldsAndCountsTheRest) {
     ASSERT_TRUE(p.addLine(u"y\"", {}));
     EXPECT_EQ(p.fieldCount(), 4);
     EXPECT_TRUE(p.droppedText());
+}
+
+TEST(DelimitedParser, QuoteMadeLiteralOpensNoField) {
+    io::DelimitedParser p(QStringLiteral(","), 60);
+    ASSERT_TRUE(p.addLine(u"a,\"b,c\"", {}, 2));
+    QStringList fields;
+    for (QStringView f : p.fields()) fields << f.toString();
+    EXPECT_EQ(fields, QStringList({"a", "\"b", "c\""}));
+    EXPECT_FALSE(p.open());
+    EXPECT_FALSE(p.endsEmpty());
+    ASSERT_TRUE(p.addLine(u"x,", {}));
+    EXPECT_TRUE(p.endsEmpty());
 }
 
 } // namespace

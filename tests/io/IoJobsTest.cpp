@@ -167,7 +167,7 @@ TEST_F(IoJobs, DroppedDataWarnsOnceAfterTheImport) {
     QByteArrayList wide;
     for (int i = 1; i <= 70; ++i) wide << QByteArray::number(i);
     open("OpenCSV", wide.join(',') + "\n\xFF,b\n");
-    EXPECT_EQ(w->lstGrid->ColumnCount(), 71);
+    EXPECT_EQ(w->lstGrid->ColumnCount(), 61);
     EXPECT_EQ(w->lstGrid->Cell(0, 60), "60");
     EXPECT_EQ(w->lstGrid->Cell(0, 61), "");
     ASSERT_EQ(messages.all().size(), 1u);
@@ -253,8 +253,22 @@ TEST_F(IoJobs, SpreadsheetFileHasTitleHeadingsAndTabbedRows) {
 
     w->pOutput = 0;
     w->chkSRO->setChecked(true);
-    EXPECT_EQ(save("SaveChoice"), title + "\t\t\r");
+    w->lstGrid->SetSelected(1, true);
+    EXPECT_EQ(save("SaveChoice"), title + "\t\t\r" + "\xC3\xA9\t\t\r");
     expectIdle();
+}
+
+// Cells holding a tab or a line break are quoted as in the TAB export: every row stays one line,
+// and the file opened as TAB gives the grid back below the title and heading lines.
+TEST_F(IoJobs, SpreadsheetFileReopensAsTheSameGrid) {
+    open("OpenTAB", "\"a\tb\"\t\"two\nlines\"\t\r\"\"\"q\"\"\"\tcr\t\r\"x\rx\"\t\r");
+    const QStringList grid = rows();
+    ASSERT_EQ(grid, QStringList({"1|a\tb|two\nlines", "2|\"q\"|cr", "3|x\rx|"}));
+    save("SaveXLS");
+    open("OpenTAB", iotest::readFile(dialogs->savePath));
+    ASSERT_EQ(w->lstGrid->ListCount(), 6);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 1; c < 3; ++c) EXPECT_EQ(w->lstGrid->Cell(r + 3, c), grid[r].split(u'|')[c]) << r << "," << c;
 }
 
 TEST_F(IoJobs, SelectedRowsOnly) {
@@ -264,9 +278,62 @@ TEST_F(IoJobs, SelectedRowsOnly) {
     w->lstGrid->SetSelected(5, true);
     EXPECT_EQ(save("SaveCSV"), "r2,\rr5,\r");
 
+    // No row selected: nothing is written, the old file stays, and the user is told why.
     w->lstGrid->SetListIndex(-1);
-    EXPECT_EQ(save("SaveTAB"), "");  // created, with no bytes
-    EXPECT_TRUE(isCompletion(status(), "TAB Save Complete ...  ["));
+    const QString statusBefore = status();
+    dialogs->captions.clear();
+    for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveXLS"}) {
+        SCOPED_TRACE(starter);
+        messages.clear();
+        dialogs->savePath = iotest::writeFile(dir, QStringLiteral("old.csv"), "old");
+        run(starter);
+        EXPECT_EQ(iotest::readFile(dialogs->savePath), "old");
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].kind, "information");
+        EXPECT_EQ(messages.all()[0].text, "No Rows Are Selected, Nothing Was Saved ...");
+        expectIdle();
+    }
+    EXPECT_TRUE(dialogs->captions.isEmpty());
+    EXPECT_EQ(status(), statusBefore);
+}
+
+// Our own export reads back as the same grid: a second save gives the same bytes, whatever the
+// width (up to the 60 data columns a grid holds).
+TEST_F(IoJobs, SavedGridsSurviveTwoRoundTrips) {
+    for (int fields : {1, 59, 60, 61}) {
+        SCOPED_TRACE(fields);
+        QByteArray file;
+        for (int r = 0; r < 3; ++r) {
+            QByteArrayList cells;
+            for (int c = 1; c <= fields; ++c) cells << (c == 2 ? QByteArray("") : QByteArray::number(r * 100 + c));
+            file += cells.join(',') + '\n';
+        }
+        messages.clear();
+        open("OpenCSV", file);
+        const int kept = std::min(fields, 60);
+        EXPECT_EQ(w->lstGrid->ColumnCount(), kept + 1);
+        EXPECT_EQ(messages.all().size(), fields > 60 ? 1u : 0u);
+        const QStringList grid = rows();
+        const QByteArray first = save("SaveCSV");
+        open("OpenCSV", first);
+        EXPECT_EQ(rows(), grid);
+        EXPECT_EQ(w->lstGrid->ColumnCount(), kept + 1);
+        const QByteArray second = save("SaveCSV");
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(second.count(','), 3 * kept);
+    }
+}
+
+TEST_F(IoJobs, UnclosedQuoteIsNamedInOneWarning) {
+    open("OpenCSV", "a,b\nc,\"d\ne,f\n\xFF\n");
+    EXPECT_EQ(rows(), QStringList({"1|a|b", "2|c|\"d", "3|e|f", u"4|\uFFFD|"_qs}));
+    EXPECT_EQ(w->lblCount->text(), "Rows: 4");
+    ASSERT_EQ(messages.all().size(), 1u);
+    EXPECT_EQ(messages.all()[0].kind, "warning");
+    EXPECT_EQ(messages.all()[0].text,
+              "Some Data Could Not Be Imported ...\n"
+              "Bytes Not Readable in the Chosen Encoding: 1 ...\n"
+              "The Quote Opened in Line 2 Is Never Closed: It Was Read as an Ordinary Character ...");
 }
 
 TEST_F(IoJobs, RefusalsAndGuards) {
