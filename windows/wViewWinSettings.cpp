@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -78,7 +79,10 @@ void wViewWinSettings::_CreateControls0() {
     locks->add(btnReset, {false, false, true, true});
     locks->add(btnDelete, {false, false, true, true});
 
-    connect(&lstWindows->store(), &platform::GridStore::selectionChanged, this, &wViewWinSettings::lstWindows_Change);
+    // The store signals only the first change until the list takes its changes, so the handler
+    // runs once the input is done and lets the list take them.
+    connect(&lstWindows->store(), &platform::GridStore::selectionChanged, this,
+            [this] { QTimer::singleShot(0, this, &wViewWinSettings::lstWindows_Change); });
     connect(btnReset, &QPushButton::clicked, this, &wViewWinSettings::btnReset_Action);
     connect(btnDelete, &QPushButton::clicked, this, &wViewWinSettings::btnDelete_Action);
 }
@@ -122,6 +126,7 @@ QString wViewWinSettings::selectedName() const {
 }
 
 void wViewWinSettings::lstWindows_Change() {
+    lstWindows->UpdateNow();
     const bool named = !selectedName().isEmpty();
     btnReset->setEnabled(named);
     btnDelete->setEnabled(named);

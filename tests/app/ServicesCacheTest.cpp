@@ -4,6 +4,7 @@
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
+#include "support/CacheFileRows.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-namespace mCodeBaseCsh {
-void PrintTo(const WindowRecord& r, std::ostream* os) {
-    *os << "[" << r.name.toStdString() << "] " << r.height << "," << r.width << "," << r.left << "," << r.top
-        << "," << r.transp;
-}
-} // namespace mCodeBaseCsh
 
 namespace {
 
@@ -83,23 +77,7 @@ protected:
         sql("INSERT INTO csh_win_main VALUES (?, ?, ?, ?, ?, ?)", {r.name, r.height, r.width, r.left, r.top, r.transp});
     }
     // Every row in the file, empty names included, in insertion order.
-    std::vector<WindowRecord> table() {
-        std::vector<WindowRecord> rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services_inspect"));
-            db.setDatabaseName(path);
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec("SELECT win_name, win_height, win_width, win_left, win_top, win_transp FROM csh_win_main "
-                       "ORDER BY rowid");
-                while (q.next())
-                    rows.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                    q.value(4).toInt(), q.value(5).toInt()});
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("services_inspect"));
-        return rows;
-    }
+    std::vector<WindowRecord> table() { return cacheFileRows(path, "rowid"); }
     // What the user was shown, as "kind: text".
     std::vector<std::string> warnings() const {
         std::vector<std::string> out;
