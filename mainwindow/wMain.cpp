@@ -3,9 +3,11 @@
 #include "app/Links.h"
 #include "app/Pictures.h"
 #include "app/Speech.h"
+#include "app/UpdateEntry.h"
 #include "app/Vellumax.h"
 #include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
+#include "app/mGeneralSettings.h"
 #include "app/mMenu.h"
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
@@ -326,7 +328,10 @@ void wMain::sCloseWindow() {
     QCoreApplication::quit();
 }
 
-void wMain::timCheckUpdates_Action() {}
+void wMain::timCheckUpdates_Action() {
+    if (mGeneralSettings::GETpUpdateAtStartup().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        mCodebaseStd::sCheckForUpdates(false, this);
+}
 
 bool wMain::tryBeginJob() {
     if (busy_) return false;

@@ -115,6 +115,7 @@ public:
     bool _HelpTessalineWebsite_Action();
     bool _UtilitiesFullScrteenToggle_Action();
     bool _ActionsViewWindowSettings_Action();
+    bool _FileCheckForUpdates_Action();
 
     void timCheckUpdates_Action();
 

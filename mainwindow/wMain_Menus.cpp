@@ -2,6 +2,7 @@
 #include "mainwindow/wMain.h"
 
 #include "app/Links.h"
+#include "app/UpdateEntry.h"
 #include "app/Vellumax.h"
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
@@ -67,6 +68,9 @@ void wMain::AddMenuHandlers() {
         bar.AddMenuHandler(this, QLatin1String(h.item), [this, f = h.handler] { return (this->*f)(); },
                            std::move(canAct));
     }
+    bar.AddMenuHandler(
+        this, QStringLiteral("FileCheckForUpdates"), [this] { return _FileCheckForUpdates_Action(); },
+        [] { return mCodebaseStd::hasUpdateCheck(); });
     // Its shortcut must work also while full screen hides the menu bar.
     addAction(bar.item(kFullScreenItem));
 }
@@ -152,6 +156,11 @@ bool wMain::_FileSaveCSV_Action() { return run("SaveCSV", *this); }
 bool wMain::_FileSaveTAB_Action() { return run("SaveTAB", *this); }
 bool wMain::_FileSaveXLS_Action() { return run("SaveXLS", *this); }
 bool wMain::_FileSaveText_Action() { return run("SaveText", *this); }
+
+bool wMain::_FileCheckForUpdates_Action() {
+    mCodebaseStd::sCheckForUpdates(true, this);
+    return true;
+}
 
 bool wMain::_UtilitiesFullScrteenToggle_Action() {
     // The menu bar follows in changeEvent, which also sees the window manager's own state changes.

@@ -30,7 +30,7 @@ private:
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         // Cell, file and server text is shown as it is, never as markup.
-        box.setInformativeText("<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
+        box.setInformativeText(plainTextAsHtml(text));
         box.exec();
     }
 };
@@ -127,6 +127,16 @@ QString dataFolder() {
     QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(path);
     return path;
+}
+
+QString desktopFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QDir(desktop).exists()) return desktop;
+    return QDir::homePath();
+}
+
+QString plainTextAsHtml(const QString& text) {
+    return "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>";
 }
 
 } // namespace platform

@@ -62,6 +62,12 @@ void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory
 // The per-user data folder, created on first use.
 QString dataFolder();
 
+// The user's Desktop folder; the home folder when there is none.
+QString desktopFolder();
+
+// Markup that shows the text exactly as written, for fields that take rich text only.
+QString plainTextAsHtml(const QString& text);
+
 // The platform's end-of-line string.
 inline QString EndOfLine() { return QStringLiteral("\n"); }
 

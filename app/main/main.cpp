@@ -2,10 +2,12 @@
 #include "app/Vellumax.h"
 #include "app/main/JobRegistration.h"
 #include "mainwindow/wMain.h"
+#include "windows/cAutoUpdate.h"
 
 int main(int argc, char** argv) {
     Vellumax app(argc, argv);
     registerAllJobs();
+    cAutoUpdate::sRegister();
     // The main window is the default window; it opens after the start-up steps have run.
     return Startup::sRun(app, [] { wMain::Instance().show(); });
 }

@@ -45,14 +45,16 @@ public:
         filters.push_back(filter);
         return openPath;
     }
-    QString saveFile(QWidget*, const QString& caption, const QString&, const QString& filter) override {
+    QString saveFile(QWidget*, const QString& caption, const QString& suggestedName, const QString& filter) override {
         captions.push_back(caption);
+        suggested.push_back(suggestedName);
         filters.push_back(filter);
         return savePath;
     }
     QString openPath;
     QString savePath;
     QStringList captions;
+    QStringList suggested;
     QStringList filters;
 };
 

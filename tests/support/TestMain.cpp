@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "Recorders.h"
+#include "platform/MessageDialog.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ private:
     }
 };
 
+// The same for the three-button dialog, answered with its cancel button.
+class PrintingMessageDialogs : public platform::MessageDialogs {
+public:
+    platform::MessageButton show(const platform::MessageDialogText& t, QWidget*) override {
+        std::fprintf(stderr, "[DIALOG] %s | %s\n", qPrintable(t.message), qPrintable(t.explanation));
+        return platform::MessageButton::Cancel;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +44,7 @@ int main(int argc, char** argv) {
     Vellumax app(argc, argv);
     platform::setDefaultMessages([] { return std::make_unique<PrintingMessages>(); });
     platform::setDefaultFileDialogs([] { return std::make_unique<FileDialogAnswers>(); });
+    platform::setDefaultMessageDialogs([] { return std::make_unique<PrintingMessageDialogs>(); });
     // Settings, file names and platform code as the program has them after its start.
     Startup::sRunSteps(Startup::sSteps());
     return RUN_ALL_TESTS();

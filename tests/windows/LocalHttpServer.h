@@ -1,0 +1,79 @@
+#pragma once
+// A tiny HTTP server on 127.0.0.1 for the update tests: each path answers with a fixed reply,
+// which may announce a size it never sends, stop half-way, or never answer at all.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <map>
+#include <vector>
+
+class LocalHttpServer : public QObject {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        bool withLength = true;     // false: no Content-Length, the body ends when the line closes
+        qint64 announced = -1;      // Content-Length to announce; -1: the body's size
+        qint64 sendFirst = -1;      // bytes of the body sent at once; -1: all
+        bool stallAfterFirst = false;  // keep the line open after sendFirst (release() goes on)
+        bool answer = true;         // false: accept the request and say nothing
+    };
+
+    LocalHttpServer() {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
+            }
+        });
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    QString url(const QString& path) const { return base() + path; }
+    void route(const QString& path, Reply reply) { routes_[path] = std::move(reply); }
+    // Stops listening: connections are refused from now on.
+    void shut() { server_.close(); }
+    // Sends what the stalled replies still owe, then closes their lines.
+    void release() {
+        for (auto& [socket, rest] : stalled_)
+            if (socket) {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            }
+        stalled_.clear();
+    }
+
+    QStringList requested;
+
+private:
+    void onRead(QTcpSocket* s) {
+        QByteArray& in = pending_[s];
+        in += s->readAll();
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const QList<QByteArray> line = in.left(in.indexOf("\r\n")).split(' ');
+        const QString path = line.size() > 1 ? QString::fromLatin1(line[1]) : QString();
+        pending_.erase(s);
+        requested << path;
+        auto it = routes_.find(path);
+        Reply r = it != routes_.end() ? it->second : Reply{404, "not here"};
+        if (!r.answer) return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n";
+        if (r.withLength) head += "Content-Length: " + QByteArray::number(r.announced >= 0 ? r.announced : r.body.size()) + "\r\n";
+        s->write(head + "\r\n");
+        const qsizetype first = r.sendFirst >= 0 ? r.sendFirst : r.body.size();
+        s->write(r.body.left(first));
+        if (r.stallAfterFirst) stalled_.push_back({QPointer<QTcpSocket>(s), r.body.mid(first)});
+        else s->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    std::map<QString, Reply> routes_;
+    std::map<QTcpSocket*, QByteArray> pending_;
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> stalled_;
+};

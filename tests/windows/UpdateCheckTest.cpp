@@ -1,0 +1,177 @@
+// The update check: the page it asks for, the three dialogs, and silence at start-up.
+#include "UpdateFixture.h"
+
+#include "platform/Seams.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+using platform::MessageButton;
+using platform::MessageDialogText;
+
+const QString kNoVersion = "Version Download for VELLUMAX_LINUX\nCurrently Unavailable ...";
+const QString kLatest = "Version Download for VELLUMAX_LINUX\nYou Currently Have the Latest Version ...";
+
+} // namespace
+
+TEST_F(UpdateFixture, AsksForThisPlatformsPageOnTheHost) {
+    servePage(page("1.10.0", server.url("/v.zip")));
+    check(true);
+    EXPECT_EQ(server.requested, QStringList{kPage});
+}
+
+TEST_F(UpdateFixture, NoNewsDialogsFromTheMenu) {
+    const QString url = server.url("/v.zip");
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int status;
+        QString message;
+    } cases[] = {
+        {"no version tag", "<html><url>x</url></html>", 200, kNoVersion},
+        {"empty page", "", 200, kNoVersion},
+        {"version tags in the wrong order", "</version>2.0.0<version>", 200, kNoVersion},
+        {"closing tag missing", "<version>2.0.0", 200, kNoVersion},
+        {"not a version", page("2.0-beta", url), 200, kNoVersion},
+        {"the same version", page("1.10.0", url), 200, kLatest},
+        {"an older version, by number", page("1.9.0", url), 200, kLatest},
+        {"a newer version on a 404 page", page("2.0.0", url), 404, kNoVersion},
+        {"a newer version on a 500 page", page("2.0.0", url), 500, kNoVersion},
+        {"a newer version to fetch over plain http elsewhere", page("2.0.0", "http://example.invalid/v.zip"), 200,
+         kNoVersion},
+        {"a newer version with no address", page("2.0.0", ""), 200, kNoVersion},
+    };
+    QWidget parent;
+    for (const Case& c : cases) {
+        shown->clear();
+        servePage(c.body, c.status);
+        check(true, &parent);
+        ASSERT_EQ(shown->size(), 1u) << c.name;
+        const ShownDialog& d = shown->front();
+        EXPECT_EQ(d.text.message, c.message) << c.name;
+        EXPECT_EQ(d.text.explanation, c.message == kLatest ? "Please Try Again at a Later Date ..."
+                                                           : "Please Try Again Later ...")
+            << c.name;
+        EXPECT_EQ(d.text.icon, MessageDialogText::Stop) << c.name;
+        EXPECT_EQ(d.text.actionCaption, "Close") << c.name;
+        EXPECT_TRUE(d.text.cancelCaption.isEmpty()) << c.name;
+        EXPECT_TRUE(d.text.alternateCaption.isEmpty()) << c.name;
+        EXPECT_EQ(d.window, &parent) << c.name;
+        EXPECT_TRUE(saveDialog->captions.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(UpdateFixture, OfferOfANewerVersionWithServerTextAsWritten) {
+    // "1.10.1" is newer than "1.10.0"; the texts come through unchanged, entities and markup too.
+    servePage(page("1.10.1", server.url("/v.zip"), "Vellumax <b>Next</b>", "Fixes &amp; more\nand speed"));
+    QWidget parent;
+    check(true, &parent);
+    ASSERT_EQ(shown->size(), 1u);
+    const ShownDialog& d = shown->front();
+    EXPECT_EQ(d.text.message, "Version Available:  1.10.1");
+    EXPECT_EQ(d.text.explanation, "Vellumax <b>Next</b>\nVersion: 1.10.1\n\nFixes &amp; more\nand speed");
+    EXPECT_EQ(d.text.icon, MessageDialogText::Stop);
+    EXPECT_EQ(d.text.actionCaption, "Download Now");
+    EXPECT_EQ(d.text.cancelCaption, "Cancel");
+    EXPECT_EQ(d.window, nullptr);  // on its own, not attached to the main window
+    // Answered with Cancel: no save dialog, nothing fetched.
+    EXPECT_TRUE(saveDialog->captions.isEmpty());
+    EXPECT_EQ(server.requested, QStringList{kPage});
+    EXPECT_EQ(wAutoUpdate::Existing(), nullptr);
+}
+
+TEST_F(UpdateFixture, StartupCheckIsSilentUnlessThereIsANewerVersion) {
+    cAutoUpdate::setPageLimitMs(300);
+    const QString url = server.url("/v.zip");
+    struct Case {
+        const char* name;
+        LocalHttpServer::Reply reply;
+    } cases[] = {
+        {"no version", {200, "<html></html>"}},
+        {"the same version", {200, page("1.10.0", url)}},
+        {"an older version", {200, page("1.9.0", url)}},
+        {"404", {404, page("2.0.0", url)}},
+        {"500", {500, page("2.0.0", url)}},
+        {"a plain http download elsewhere", {200, page("2.0.0", "http://example.invalid/v.zip")}},
+        {"never answers", {.answer = false}},
+        {"cut off", {200, page("2.0.0", url), true, 5000}},
+    };
+    for (const Case& c : cases) {
+        server.route(kPage, c.reply);
+        check(false);
+        EXPECT_TRUE(shown->empty()) << c.name;
+    }
+    server.shut();
+    check(false);
+    EXPECT_TRUE(shown->empty()) << "nobody listening";
+
+    mCodebaseStd::SETpUpdateHost("http://updates.example.invalid");
+    check(false);
+    EXPECT_TRUE(shown->empty()) << "plain http to another host";
+}
+
+TEST_F(UpdateFixture, StartupCheckOffersANewerVersion) {
+    servePage(page("2.0.0", server.url("/v.zip")));
+    check(false);
+    EXPECT_EQ(messages(), QStringList{"Version Available:  2.0.0"});
+}
+
+TEST_F(UpdateFixture, ASilentServerIsGivenUpAfterFiveSecondsWhileTheProgramRunsOn) {
+    LocalHttpServer::Reply silent;
+    silent.answer = false;
+    server.route(kPage, silent);
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    check(true);
+    const qint64 ms = clock.elapsed();
+    EXPECT_GE(ms, 4900);
+    EXPECT_LT(ms, 8000);
+    // A 20 ms timer keeps firing all the while: nothing waits on the request.
+    EXPECT_GT(ticks, 150);
+    EXPECT_EQ(messages(), QStringList{kNoVersion});
+}
+
+TEST_F(UpdateFixture, ACheckReturnsBeforeItsAnswer) {
+    servePage(page("1.10.0", server.url("/v.zip")));
+    auto c = std::make_shared<cAutoUpdate>();
+    c->sCheckVersion(nullptr, mCodebaseStd::fUpdateKey(), true);
+    EXPECT_TRUE(shown->empty());
+    std::weak_ptr<cAutoUpdate> alive = c;
+    c.reset();
+    EXPECT_FALSE(alive.expired());  // the pending request holds it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.expired(); }, 5000));
+    EXPECT_EQ(messages(), QStringList{kLatest});
+}
+
+TEST_F(UpdateFixture, DownloadNowAsksWhereToSaveOnTheDesktop) {
+    servePage(page("2.0.0", server.url("/files/Vellumax-2.0.0-x86_64.tar.gz")));
+    answers->push_back(MessageButton::Action);
+    QWidget parent;
+    check(true, &parent);
+    ASSERT_EQ(saveDialog->captions, QStringList{"Select the Save Location"});
+    // The suggested name is the key and ".zip", whatever the address ends in.
+    EXPECT_EQ(saveDialog->suggested, QStringList{platform::desktopFolder() + "/Vellumax_linux.zip"});
+    // The save dialog was cancelled: nothing fetched, no window.
+    EXPECT_EQ(server.requested, QStringList{kPage});
+    EXPECT_EQ(wAutoUpdate::Existing(), nullptr);
+    EXPECT_TRUE(last.expired());
+}
+
+TEST(DesktopFolder, IsTheDesktopOrElseHome) {
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    EXPECT_EQ(platform::desktopFolder(), home.path());
+    QDir(home.path()).mkdir("Desktop");
+    EXPECT_EQ(platform::desktopFolder(), home.filePath("Desktop"));
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
