@@ -39,9 +39,14 @@ HttpGet::HttpGet(const QUrl& url, int limitMs, QIODevice* target, qint64 maxBody
         return;
     }
     QNetworkRequest request(url);
-    // A redirect may not go from https to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect is followed only to an address that would be taken to begin with.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     reply_ = manager().get(request);
+    connect(reply_, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+        if (!reply_) return;
+        if (isAllowedDownloadAddress(target)) emit reply_->redirectAllowed();
+        else fail(kRefused);
+    });
     connect(reply_, &QIODevice::readyRead, this, &HttpGet::take);
     connect(reply_, &QNetworkReply::finished, this, &HttpGet::onFinished);
     if (limitMs > 0) {

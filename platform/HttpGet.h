@@ -21,7 +21,7 @@ public:
     // Error codes beside the HTTP status (a non-2xx reply) and Qt's network error numbers.
     static constexpr int kWriteFailed = -1;   // the target device refused the data
     static constexpr int kTooLarge = -2;      // the body passed maxBodyBytes
-    static constexpr int kRefused = -3;       // the address is not one isAllowedDownloadAddress takes
+    static constexpr int kRefused = -3;       // the address, or a redirect's, is not one isAllowedDownloadAddress takes
     static constexpr int kTimedOut = 4;       // QNetworkReply::TimeoutError
 
     // Starts at once. limitMs > 0 bounds the whole transfer, not just a quiet spell. With a target

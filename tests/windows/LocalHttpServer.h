@@ -21,6 +21,7 @@ public:
         qint64 sendFirst = -1;      // bytes of the body sent at once; -1: all
         bool stallAfterFirst = false;  // keep the line open after sendFirst (release() goes on)
         bool answer = true;         // false: accept the request and say nothing
+        QByteArray headers;         // further header lines, each ending in CRLF
     };
 
     LocalHttpServer() {
@@ -63,7 +64,7 @@ private:
         auto it = routes_.find(path);
         Reply r = it != routes_.end() ? it->second : Reply{404, "not here"};
         if (!r.answer) return;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n" + r.headers;
         if (r.withLength) head += "Content-Length: " + QByteArray::number(r.announced >= 0 ? r.announced : r.body.size()) + "\r\n";
         s->write(head + "\r\n");
         const qsizetype first = r.sendFirst >= 0 ? r.sendFirst : r.body.size();

@@ -42,6 +42,7 @@ TEST_F(UpdateFixture, NoNewsDialogsFromTheMenu) {
         {"a newer version to fetch over plain http elsewhere", page("2.0.0", "http://example.invalid/v.zip"), 200,
          kNoVersion},
         {"a newer version with no address", page("2.0.0", ""), 200, kNoVersion},
+        {"a page past 1 MiB", page("2.0.0", url) + QByteArray(1 << 20, ' '), 200, kNoVersion},
     };
     QWidget parent;
     for (const Case& c : cases) {
@@ -61,6 +62,22 @@ TEST_F(UpdateFixture, NoNewsDialogsFromTheMenu) {
         EXPECT_EQ(d.window, &parent) << c.name;
         EXPECT_TRUE(saveDialog->captions.isEmpty()) << c.name;
     }
+}
+
+TEST_F(UpdateFixture, RedirectsAreFollowedOnlyToAddressesThatWouldBeTaken) {
+    LocalHttpServer::Reply moved;
+    moved.status = 302;
+    moved.headers = "Location: " + server.url("/moved.html").toUtf8() + "\r\n";
+    server.route(kPage, moved);
+    server.route("/moved.html", {200, page("1.10.0", server.url("/v.zip"))});
+    check(true);
+    EXPECT_EQ(messages(), QStringList{kLatest});
+
+    shown->clear();
+    moved.headers = "Location: http://updates.example.invalid/page.html\r\n";
+    server.route(kPage, moved);
+    check(true);
+    EXPECT_EQ(messages(), QStringList{kNoVersion});
 }
 
 TEST_F(UpdateFixture, OfferOfANewerVersionWithServerTextAsWritten) {
