@@ -11,6 +11,7 @@
 #include "app/mMenu.h"
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
+#include "mainwindow/BusyProgressBar.h"
 #include "mainwindow/EdgeLocks.h"
 #include "mainwindow/ElidingLabel.h"
 #include "mainwindow/ProgressWheel.h"
@@ -157,7 +158,8 @@ void wMain::_CreateControls0() {
     place(popupFONTSIZE, {883, 40, 85, 20}, *dataLocks, kTopRight, dataRect.topLeft());
 
     lblInfo = makeLabel(content, QStringLiteral("Vellumax by Tessaline"), Qt::AlignHCenter, kGreyText);
-    place(lblInfo, {442, 399, 431, 20}, *locks, kLeftRightBottom);
+    // From the grid group's left edge: the longest completion texts need the width in our fonts.
+    place(lblInfo, {330, 399, 543, 20}, *locks, kLeftRightBottom);
 
     const QRect outputRect(20, 330, 298, 56);
     grpOutput = makeGroup(content, QStringLiteral("Output Format"));
@@ -241,7 +243,7 @@ void wMain::_CreateControls0() {
     scopeGroup->addButton(rb1[1], 1);
     scopeGroup->addButton(rb1[0], 0);
 
-    proB1 = new QProgressBar(content);
+    proB1 = new BusyProgressBar(content);
     proB1->setMaximum(100);
     proB1->setValue(0);
     proB1->setTextVisible(false);

@@ -56,6 +56,13 @@ public:
     void DeselectAll();
     void RemoveRow(int index);
 
+    // The text a row shows for `text` at indent level `level`, bold when selected: whole when it
+    // fits left of the scroll bar's place, else cut with an ellipsis. `font` is the row font,
+    // made a little tighter for a bold text that would not fit otherwise.
+    QString fitText(QFont& font, const QString& text, int level) const;
+    // The font of folder and item texts (not bold).
+    QFont rowFont() const;
+
     // --- Layout and look. Setters of layout values repaint. ---
     int rowHeight() const { return mRowheight; }
     void setRowHeight(int v);
@@ -126,9 +133,9 @@ private:
     static void gradient(QPainter& g, int x1, int y, int x2, int h, QRgb start, QRgb end, QRgb line);
     std::unique_ptr<Polygon> subDrawDisclosureArrow(QPainter* g, int x, bool expanded);
     void subDrawIcon(QPainter& g, int x, const QPixmap& picture);
-    void subDrawText(QPainter& g, int x, const QString& text, bool selected);
+    void subDrawText(QPainter& g, int level, const QString& text, bool selected);
+    int textLeft(int level) const { return level * mIndentamount + mMargin + mRowheight + 3; }
     void setupForText(QPainter& g);
-    QFont rowFont() const;
     void gDrawBorder(QPainter& g);
     void relayout();
     void placeScroller();

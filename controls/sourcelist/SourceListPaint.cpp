@@ -2,6 +2,7 @@
 // (rowTop, disclosure triangles, the selected row, the content height), which is how the list
 // lays itself out outside paint events.
 #include "controls/sourcelist/SourceList.h"
+#include "controls/sourcelist/SourceListScroller.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -116,7 +117,7 @@ void SourceList::gDrawFolder(QPainter* g, SourceListFolder& folder) {
     folder.DisclosureArrow = subDrawDisclosureArrow(g, x, folder.expanded());
     if (g) {
         subDrawIcon(*g, x, folder.icon());
-        subDrawText(*g, x, folder.text(), folder.selected());
+        subDrawText(*g, folder.indentLevel(), folder.text(), folder.selected());
     }
     mDrowtop += mRowheight;
     if (folder.expanded()) gDrawRows(g, folder.Rows());
@@ -132,7 +133,7 @@ void SourceList::gDrawItem(QPainter* g, SourceListItem& item) {
     }
     if (g) {
         subDrawIcon(*g, x, item.icon());
-        subDrawText(*g, x, item.text(), item.selected());
+        subDrawText(*g, item.indentLevel(), item.text(), item.selected());
     }
     mDrowtop += mRowheight;
 }
@@ -207,20 +208,34 @@ void SourceList::setupForText(QPainter& g) {
     g.setFont(f);
 }
 
-void SourceList::subDrawText(QPainter& g, int x, const QString& text, bool selected) {
+QString SourceList::fitText(QFont& font, const QString& text, int level) const {
+    // The scroll bar sits inside the right edge whenever the rows outgrow the list: its place is
+    // kept free, so a text never runs under it.
+    const int right = Scroller_ ? Scroller_->x() - 2 : width() - mMargin;
+    const int room = std::max(right - textLeft(level), 0);
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    if (wide > room && font.bold() && text.size() > 1) {
+        // Bold runs wider than the plain text the list is laid out for: up to a pixel less
+        // between letters before anything is cut.
+        const qreal squeeze = std::min<qreal>(1.0, qreal(wide - room) / qreal(text.size() - 1) + 0.05);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -squeeze);
+    }
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+}
+
+void SourceList::subDrawText(QPainter& g, int level, const QString& text, bool selected) {
     setupForText(g);
     const int h = QFontMetrics(g.font()).height();
     const int y = whole(mDrowtop + mRowheight / 2.0 + h / 2.0 - 2 - mScrolly);
-    const int tx = x + mMargin + mRowheight + 3;
-    const int w = g.device()->width() - tx - mMargin;
+    const int tx = textLeft(level);
+    QFont font = g.font();
+    font.setBold(selected);
+    const QString shown = fitText(font, text, level);
+    g.setFont(font);
     if (!selected) {
-        g.drawText(tx, y, QFontMetrics(g.font()).elidedText(text, Qt::ElideRight, std::max(w, 0)));
+        g.drawText(tx, y, shown);
         return;
     }
-    QFont bold = g.font();
-    bold.setBold(true);
-    g.setFont(bold);
-    const QString shown = QFontMetrics(bold).elidedText(text, Qt::ElideRight, std::max(w, 0));
     g.drawText(tx, y + 1, shown);
     g.setPen(Qt::white);
     g.drawText(tx, y, shown);

@@ -157,7 +157,7 @@ TEST_F(MainWindowLayout, ControlsFollowTheirLockedEdges) {
         {"lstGrid", m.lstGrid, {12, 58, 626, 233}, 0, 0, 1, 1},
         {"popupFONTNAME", m.popupFONTNAME, {12, 26, 303, 20}, 0, 0, 0, 0},
         {"popupFONTSIZE", m.popupFONTSIZE, {553, 26, 85, 20}, 1, 0, 0, 0},
-        {"lblInfo", m.lblInfo, {442, 399, 431, 20}, 0, 1, 1, 0},
+        {"lblInfo", m.lblInfo, {330, 399, 543, 20}, 0, 1, 1, 0},
         {"grpOutput", m.grpOutput, {20, 330, 298, 56}, 0, 1, 0, 0},
         {"rb2(0)", m.rb2[0], {6, 25, 43, 20}, 0, 0, 0, 0},
         {"lblCount", m.lblCount, {884, 399, 96, 20}, 1, 1, 0, 0},
