@@ -203,6 +203,8 @@ int GridRow::cellLength(int column) const {
     return static_cast<int>(l.end(column) - l.end(column - 1));
 }
 
+std::int64_t GridRow::textLength() const { return Layout::of(block_).totalUnits(); }
+
 void GridRow::setCell(int column, QStringView text) {
     if (column < 0) return;
     Layout l = Layout::of(block_);

@@ -29,6 +29,8 @@ public:
     // The cell's text where it lies (Latin-1 or UTF-16), without a copy; valid until the row changes.
     QAnyStringView cellView(int column) const;
     int cellLength(int column) const;
+    // Characters (UTF-16 units) of all its cells together.
+    std::int64_t textLength() const;
     // Rewrites only this row; columns past the stored ones are added as empty cells.
     void setCell(int column, QStringView text);
     // Drops the cells from `cells` on.

@@ -92,6 +92,8 @@ int GridStore::CellLength(int row, int column) const {
     return d->rows[row].cellLength(column);
 }
 
+std::int64_t GridStore::RowTextLength(int row) const { return d->validRow(row) ? d->rows[row].textLength() : 0; }
+
 void GridStore::SetCell(int row, int column, const QString& text) {
     if (!d->validRow(row) || column < 0 || column >= d->columns) return;
     GridRow& r = d->rows[row];

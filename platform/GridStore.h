@@ -33,6 +33,8 @@ public:
     void SetCell(int row, int column, const QString& text);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
+    // Characters of all the cells a row holds, in O(1).
+    std::int64_t RowTextLength(int row) const;
 
     // New row at the end: the given cells fill columns 0.., the rest are empty.
     void AddRow(const QString& first = QString());

@@ -25,6 +25,11 @@ std::optional<QString> replaceText(QAnyStringView cell, const QString& find, con
     });
 }
 
+qint64 replaceGrowth(QAnyStringView cell, const QString& find, const QString& replacement) {
+    const qint64 more = replacement.size() - find.size();
+    return more > 0 ? more * countText(cell, find) : 0;
+}
+
 std::optional<QString> reverseText(QAnyStringView cell) {
     if (cell.size() < 2) return std::nullopt;
     return StringUtils::Reverse(cell.toString());

@@ -11,6 +11,9 @@ namespace tasks::find {
 // Every occurrence of find, left to right without overlaps, replaced.
 std::optional<QString> replaceText(QAnyStringView cell, const QString& find, const QString& replacement);
 
+// Characters the replacement adds to the cell (0 when it is no longer than find).
+qint64 replaceGrowth(QAnyStringView cell, const QString& find, const QString& replacement);
+
 // The characters in reverse order; a surrogate pair stays whole.
 std::optional<QString> reverseText(QAnyStringView cell);
 

@@ -66,8 +66,12 @@ GridTask countTask(const QString& find) {
 }
 
 GridTask replaceTask(const QString& find, const QString& replacement) {
-    return rewriteTask(QStringLiteral("Replacing Text") + kScopeSuffix,
-                       [find, replacement](QAnyStringView cell) { return replaceText(cell, find, replacement); });
+    GridTask task = rewriteTask(QStringLiteral("Replacing Text") + kScopeSuffix, [find, replacement](QAnyStringView cell) {
+        return replaceText(cell, find, replacement);
+    });
+    if (replacement.size() > find.size())
+        task.growth = [find, replacement](QAnyStringView cell) { return replaceGrowth(cell, find, replacement); };
+    return task;
 }
 
 } // namespace

@@ -24,6 +24,14 @@ qsizetype indexOfText(QStringView cell, QStringView text, qsizetype from) {
     return text.isEmpty() ? -1 : cell.indexOf(text, from);
 }
 
+qint64 countText(QAnyStringView cell, QStringView text) {
+    return withText(cell, [text](auto t) {
+        qint64 n = 0;
+        for (qsizetype at = indexOfText(t, text); at >= 0; at = indexOfText(t, text, at + text.size())) ++n;
+        return n;
+    });
+}
+
 bool containsText(QAnyStringView cell, QStringView text) {
     return withText(cell, [text](auto t) { return indexOfText(t, text) >= 0; });
 }

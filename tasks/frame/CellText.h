@@ -27,6 +27,9 @@ decltype(auto) withText(QAnyStringView cell, F&& f) {
 qsizetype indexOfText(QLatin1StringView cell, QStringView text, qsizetype from = 0);
 qsizetype indexOfText(QStringView cell, QStringView text, qsizetype from = 0);
 
+// Occurrences of text, left to right without overlaps; 0 for an empty text.
+qint64 countText(QAnyStringView cell, QStringView text);
+
 bool containsText(QAnyStringView cell, QStringView text);
 bool beginsWithText(QAnyStringView cell, QStringView text);
 bool endsWithText(QAnyStringView cell, QStringView text);

@@ -1,5 +1,6 @@
 #include "tasks/frame/GridTask.h"
 
+#include "app/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
 #include "tasks/frame/TaskRun.h"
@@ -41,8 +42,13 @@ bool workRow(platform::GridStore& grid, int row, const std::vector<int>& columns
 }
 
 void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
-    TaskRun run(w, task.startText);
     platform::GridStore& grid = w.lstGrid->store();
+    const std::vector<bool>* rows = task.rows == RowRule::Selected ? &in.rows : nullptr;
+    if (task.growth && grownTextLength(grid, rows, in.columns, task.growth) > kMaxGridText) {
+        mCodebaseStd::sDisplayInformationMessage(growthRefusalText());
+        return;
+    }
+    TaskRun run(w, task.startText);
     Counts counts;
     const bool selectedOnly = task.rows == RowRule::Selected;
     for (int i = 0; i < grid.ListCount(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // A grid task as a description: its start text, the rows and cells it visits, what it does to one
 // cell and how its completion text reads. The frame runs every such task the same way.
+#include "tasks/frame/Growth.h"
 #include "tasks/frame/JobStart.h"
 
 #include <QAnyStringView>
@@ -47,6 +48,8 @@ struct GridTask {
     RowRule rows = RowRule::Selected;
     ColumnRule columns = ColumnRule::Scope;
     CellOperation operation;
+    // Set for an operation that can lengthen cells: checked before any cell changes.
+    Growth growth;
     // The completion text before the elapsed seconds.
     std::function<QString(const Counts&)> completion;
 };

@@ -47,10 +47,13 @@ void expectSame(const GridStore& store, const ReferenceGrid& ref, const char* wh
     ASSERT_EQ(store.ColumnCount(), ref.columns) << where;
     std::int64_t selected = 0;
     for (int r = 0; r < store.ListCount(); ++r) {
+        std::int64_t rowText = 0;
         for (int c = 0; c < ref.columns + 1; ++c) {
             ASSERT_EQ(store.Cell(r, c), ref.cell(r, c)) << where << " row " << r << " column " << c;
             ASSERT_EQ(store.CellLength(r, c), ref.cell(r, c).size()) << where;
+            rowText += ref.cell(r, c).size();
         }
+        ASSERT_EQ(store.RowTextLength(r), rowText) << where << " row " << r;
         ASSERT_EQ(store.Selected(r), static_cast<bool>(ref.selected[r])) << where << " row " << r;
         selected += ref.selected[r];
     }

@@ -1,5 +1,7 @@
 // The cell operations of the Remove, Replace and Find tasks, as plain functions. Each case runs
 // on the cell as UTF-16 and, where it fits, as Latin-1: the grid keeps texts in both forms.
+#include "CellForms.h"
+
 #include "tasks/find/FindOps.h"
 #include "tasks/frame/CellText.h"
 #include "tasks/remove/RemoveOps.h"
@@ -15,33 +17,6 @@ using namespace tasks::find;
 using tasks::beginsWithText;
 using tasks::containsText;
 using tasks::isText;
-
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
-
-bool fitsLatin1(const QString& s) {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
-}
-
-// Calls check with the cell in each form the grid may hand out.
-void eachForm(const QString& cell, const std::function<void(QAnyStringView)>& check) {
-    {
-        SCOPED_TRACE("UTF-16");
-        check(QAnyStringView(cell));
-    }
-    if (fitsLatin1(cell)) {
-        SCOPED_TRACE("Latin-1");
-        const QByteArray latin1 = cell.toLatin1();
-        check(QAnyStringView(QLatin1StringView(latin1)));
-    }
-}
-
-// The new text, and nothing when the cell stays as it is.
-void expectResult(const std::optional<QString>& got, const QString& cell, const QString& expected) {
-    EXPECT_EQ(got.value_or(cell), expected);
-    if (expected == cell) {
-        EXPECT_FALSE(got.has_value()) << "an unchanged cell is not written";
-    }
-}
 
 struct TrimCase {
     QString cell, leading, trailing, both;
@@ -184,11 +159,16 @@ TEST(CellOps, ReplaceIsExactLeftToRightAndAnEmptyFindChangesNothing) {
         {"a-b-c", "-", "+", "a+b+c"},     {"aaaa", "aa", "b", "bb"},   {"aaa", "aa", "b", "ba"},
         {"abc", "", "x", "abc"},          {"", "", "x", ""},           {"Abc", "a", "x", "Abc"},
         {"abc", "abcd", "x", "abc"},      {"a\nb", "\n", " ", "a b"},  {"abc", "b", "", "ac"},
-        {"ab", "ab", "abab", "abab"},
+        {"ab", "ab", "abab", "abab"},     {"aaa", "aa", "xyz", "xyza"}, {u(u"\u00e9a\u00e9"), u(u"\u00e9"), "--", "--a--"},
+        {"a-b", "-", u(u"\U0001F600"), u(u"a\U0001F600b")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString() + " / " + c.find.toStdString());
-        eachForm(c.cell, [&](QAnyStringView cell) { expectResult(replaceText(cell, c.find, c.replacement), c.cell, c.result); });
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(replaceText(cell, c.find, c.replacement), c.cell, c.result);
+            // What the growth check counts is what the rewrite adds.
+            EXPECT_EQ(replaceGrowth(cell, c.find, c.replacement), std::max<qint64>(0, c.result.size() - c.cell.size()));
+        });
     }
 }
 
