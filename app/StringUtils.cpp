@@ -31,23 +31,40 @@ qsizetype codePointCount(QStringView s) {
     return n;
 }
 
-// The first n characters of s.
-QString firstCodePoints(const QString& s, qsizetype n) {
-    qsizetype i = 0;
-    for (; i < s.size() && n > 0; --n) i += unitsAt(s, i);
-    return s.left(i);
-}
-
 std::vector<char32_t> codePoints(QStringView s) {
     std::vector<char32_t> out;
     for (qsizetype i = 0; i < s.size(); i += unitsAt(s, i)) out.push_back(codePointAt(s, i));
     return out;
 }
 
-// n characters made of pad repeated from its start.
-QString fill(const QString& pad, qsizetype n, qsizetype padLength) {
-    const qint64 reps = (n + padLength - 1) / padLength;
-    return firstCodePoints(Repeat(pad, reps), n);
+// Appends n characters made of pad repeated from its start.
+void appendFill(QString& out, const QString& pad, qsizetype n, qsizetype padLength) {
+    if (pad.size() == 1) {
+        out.resize(out.size() + n, pad.front());
+        return;
+    }
+    if (padLength == pad.size()) {
+        // One unit per character: whole copies, then the start of one more.
+        for (; n >= pad.size(); n -= pad.size()) out += pad;
+        out += QStringView(pad).first(n);
+        return;
+    }
+    for (qsizetype i = 0; n > 0; --n) {
+        const qsizetype units = unitsAt(pad, i);
+        out.append(pad.constData() + i, units);
+        i += units;
+        if (i == pad.size()) i = 0;
+    }
+}
+
+// s with fill characters before and after it, built in one piece.
+QString padded(const QString& s, const QString& pad, qsizetype before, qsizetype after, qsizetype padLength) {
+    QString out;
+    out.reserve(s.size() + (before + after) * (padLength == pad.size() ? 1 : 2));
+    appendFill(out, pad, before, padLength);
+    out += s;
+    appendFill(out, pad, after, padLength);
+    return out;
 }
 
 // How many characters a pad routine has to add, or 0 when it leaves s alone.
@@ -88,20 +105,19 @@ qint64 Count(const QString& s, const QString& find) {
 QString PadLeft(const QString& s, qint64 width, const QString& pad) {
     qsizetype padLength = 0;
     const qsizetype need = padNeed(s, width, pad, &padLength);
-    return need ? fill(pad, need, padLength) + s : s;
+    return need ? padded(s, pad, need, 0, padLength) : s;
 }
 
 QString PadRight(const QString& s, qint64 width, const QString& pad) {
     qsizetype padLength = 0;
     const qsizetype need = padNeed(s, width, pad, &padLength);
-    return need ? s + fill(pad, need, padLength) : s;
+    return need ? padded(s, pad, 0, need, padLength) : s;
 }
 
 QString PadBoth(const QString& s, qint64 width, const QString& pad) {
     qsizetype padLength = 0;
     const qsizetype need = padNeed(s, width, pad, &padLength);
-    if (!need) return s;
-    return fill(pad, need - need / 2, padLength) + s + fill(pad, need / 2, padLength);
+    return need ? padded(s, pad, need - need / 2, need / 2, padLength) : s;
 }
 
 QString Remove(const QString& s, const QString& chars) {
