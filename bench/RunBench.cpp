@@ -32,11 +32,12 @@ namespace {
 // What happens after the open, in the order given: scope and selection take effect for the steps
 // that follow them.
 struct Step {
-    enum Kind { Column, AllColumns, SelectAll, SelectEveryOther, Item } kind;
+    enum Kind { Column, AllColumns, SelectAll, SelectEveryOther, CurrentRow, Item } kind;
     QString text{};  // the item's text
     QString input{};
     QString replace{};
     int column = 0;
+    int row = -1;  // the current row, from 0
 };
 
 struct Options {
@@ -55,7 +56,7 @@ constexpr int kStepFailed = 3;
 
 const char* const kUsage =
     "usage: vellumax-bench run --open csv|tab|text FILE [--encoding NAME] [--column N | --all-columns]\n"
-    "         [--select-all | --select-every-other] [--step \"ITEM TEXT\" [--input TEXT] [--replace TEXT]]...\n"
+    "         [--select-all | --select-every-other] [--current-row N] [--step \"ITEM TEXT\" [--input TEXT] [--replace TEXT]]...\n"
     "         [--save csv|tab|custom|text|xls OUT [--selected-only]] [--step-timeout SECONDS]\n"
     "A step that is refused or still running after its timeout (600 s) ends the run with exit code 3.\n";
 
@@ -81,6 +82,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.steps.push_back({Step::SelectAll});
         } else if (a == "--select-every-other") {
             o.steps.push_back({Step::SelectEveryOther});
+        } else if (a == "--current-row") {
+            Step s{Step::CurrentRow};
+            s.row = arg(i).toInt();
+            o.steps.push_back(s);
         } else if (a == "--step") {
             o.steps.push_back({Step::Item, arg(i)});
         } else if ((a == "--input" || a == "--replace") && !o.steps.empty() && o.steps.back().kind == Step::Item) {
@@ -378,6 +383,7 @@ int runBench(int argc, char** argv) {
         case Step::SelectEveryOther:
             for (int r = 0; r < grid.ListCount(); ++r) grid.SetSelected(r, r % 2 == 0);
             continue;
+        case Step::CurrentRow: grid.SetListIndex(step.row); continue;
         case Step::Item: break;
         }
         StepMeter meter;

@@ -18,6 +18,11 @@ StatusObserver& observerSlot() {
 
 void setStatusObserver(StatusObserver observer) { observerSlot() = std::move(observer); }
 
+void showStatus(wMain& w, const QString& text) {
+    w.lblInfo->setText(text);
+    if (const StatusObserver& observer = observerSlot()) observer(text, w.proB1->value());
+}
+
 QString progressText(int row, int rowCount) {
     return QStringLiteral("Processing Row: ") + QString::number(row) + QStringLiteral(" / ") +
            QString::number(rowCount);
@@ -51,9 +56,6 @@ void TaskRun::finish(const QString& completion) {
     write(completion + QStringLiteral("  [") + elapsedSecondsText(t0_) + QStringLiteral("s]"));
 }
 
-void TaskRun::write(const QString& text) {
-    w_.lblInfo->setText(text);
-    if (const StatusObserver& observer = observerSlot()) observer(text, w_.proB1->value());
-}
+void TaskRun::write(const QString& text) { showStatus(w_, text); }
 
 } // namespace tasks

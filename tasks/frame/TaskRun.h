@@ -14,6 +14,9 @@ namespace tasks {
 using StatusObserver = std::function<void(const QString& text, int barValue)>;
 void setStatusObserver(StatusObserver observer);
 
+// Writes the status line at once, as the frame does (for a task with a frame of its own).
+void showStatus(wMain& w, const QString& text);
+
 // "Processing Row: " + row + " / " + rowCount.
 QString progressText(int row, int rowCount);
 

@@ -1,5 +1,95 @@
 #include "tasks/insertformat/Register.h"
 
+#include "app/mGeneralSettings.h"
+#include "app/mCodebaseStd.h"
+#include "mainwindow/ActionTable.h"
+#include "tasks/frame/GridTask.h"
+#include "tasks/insertformat/BlankRow.h"
+#include "tasks/insertformat/CaseOps.h"
+#include "tasks/insertformat/InsertOps.h"
+
 namespace tasks::insertformat {
-void registerJobs() {}
+
+namespace {
+
+using ActionTable::Dialog;
+using ActionTable::DialogInput;
+using CellRewrite = std::optional<QString> (*)(QAnyStringView);
+
+struct CaseTask {
+    const char* item;
+    const char* startText;
+    const char* tail;
+    CellRewrite rewrite;
+};
+
+const CaseTask kCase[] = {
+    {"Format as UPPER CASE", "Converting to: UPPER CASE ...:  Selected Rows / Column", " Rows: UPPER CASE ...",
+     upperCase},
+    {"Format as lower case", "Converting to: lower case ...:  Selected Rows / Column", " Rows:  lower case ...",
+     lowerCase},
+    {"Format as Title Case", "Converting to: Title Case ...:  Selected Rows / Column", " Rows: Title Case ...",
+     titleCase},
+};
+
+// The insert dialog's insert tasks, by hand-over number.
+struct InsertTask {
+    int number;
+    std::optional<QString> (*insert)(QAnyStringView, const QString&);
+};
+
+const InsertTask kInsert[] = {{1, insertAtBeginning}, {2, insertAtEnd}};
+
+struct PadTask {
+    int number;
+    Align align;
+};
+
+const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
+
+// The chosen column of the selected rows, whatever the scope option says.
+GridTask currentColumnTask(const QString& startText, Rewrite rewrite, Growth growth) {
+    GridTask task = rewriteTask(startText, std::move(rewrite));
+    task.columns = ColumnRule::Current;
+    task.growth = std::move(growth);
+    return task;
+}
+
+void startInsert(wMain& w, const InsertTask& t, const DialogInput& in) {
+    auto rewrite = [f = t.insert, text = in.text](QAnyStringView c) { return f(c, text); };
+    auto growth = [added = in.text.size()](QAnyStringView) { return qint64(added); };
+    startGridTask(w, currentColumnTask(QStringLiteral("Inserting Text ...:  Selected Rows / Column"), rewrite, growth),
+                  in.origin);
+}
+
+void startPad(wMain& w, const PadTask& t, const DialogInput& in) {
+    const std::optional<int> width = parseWidth(in.text);
+    if (!width) {
+        mCodebaseStd::sDisplayInformationMessage(widthRefusalText());
+        return;
+    }
+    const QString padText = mGeneralSettings::GETpPadChar();
+    auto rewrite = [align = t.align, width = *width, padText](QAnyStringView c) { return pad(c, align, width, padText); };
+    auto growth = [width = *width, padText](QAnyStringView c) { return padGrowth(c, width, padText); };
+    startGridTask(w, currentColumnTask(QStringLiteral("Inserting Padding ..."), rewrite, growth), in.origin);
+}
+
+} // namespace
+
+void registerJobs() {
+    for (const CaseTask& t : kCase) {
+        ActionTable::addTask(QLatin1String(t.item), [t](wMain& w) {
+            GridTask task = rewriteTask(QLatin1String(t.startText), t.rewrite);
+            task.completion = rowsCompletion(QLatin1String(t.tail));
+            startGridTask(w, std::move(task));
+        });
+    }
+    for (const InsertTask& t : kInsert)
+        ActionTable::addDialogTask(Dialog::Insert, t.number,
+                                   [t](wMain& w, const DialogInput& in) { startInsert(w, t, in); });
+    for (const PadTask& t : kPad)
+        ActionTable::addDialogTask(Dialog::Insert, t.number, [t](wMain& w, const DialogInput& in) { startPad(w, t, in); });
+    ActionTable::addTask(QStringLiteral("Insert Blank Row"), aInsertBlankRow);
+}
+
 } // namespace tasks::insertformat

@@ -1,0 +1,43 @@
+#pragma once
+// The action list's rows reached as a user reaches them: found by the text they show, clicked
+// and double-clicked with the mouse.
+#include "controls/sourcelist/SourceList.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+namespace ListClicks {
+
+// The middle of the band of a row the list has laid out.
+inline QPoint middleOf(const SourceListRow* r) { return QPoint(100, r->rowTop + 10); }
+
+inline void click(SourceList* list, const SourceListRow* r) { QTest::mouseClick(list, Qt::LeftButton, {}, middleOf(r)); }
+
+// Press, release, double-click event, release, after the last click's double-click time.
+inline void doubleClick(SourceList* list, const SourceListRow* r) {
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    click(list, r);
+    QTest::mouseDClick(list, Qt::LeftButton, {}, middleOf(r));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, middleOf(r));
+}
+
+// The task item that shows `text` under the first title, its folder alone opened, so that it is
+// in view; nullptr when none.
+inline SourceListItem* taskItem(SourceList* list, const QString& text) {
+    auto* actions = dynamic_cast<SourceListTitle*>(list->Item(0));
+    if (!actions) return nullptr;
+    SourceListItem* found = nullptr;
+    for (auto& f : actions->Rows()) {
+        auto* folder = dynamic_cast<SourceListFolder*>(f.get());
+        if (!folder) continue;
+        SourceListItem* here = nullptr;
+        for (auto& i : folder->Rows())
+            if (auto* item = dynamic_cast<SourceListItem*>(i.get()); item && item->text() == text) here = item;
+        folder->setExpanded(here != nullptr);
+        if (here) found = here;
+    }
+    return found;
+}
+
+} // namespace ListClicks

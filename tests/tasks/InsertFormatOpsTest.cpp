@@ -1,0 +1,123 @@
+// The cell operations of the Insert and Format tasks, as plain functions, in every cell form.
+#include "CellForms.h"
+
+#include <QLocale>
+
+#include "tasks/insertformat/CaseOps.h"
+#include "tasks/insertformat/InsertOps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tasks::insertformat;
+
+TEST(InsertFormatOps, CaseConversionIsUnicodesAndTheSameInEveryLocale) {
+    struct Case {
+        QString cell, upper, lower;
+    };
+    const Case cases[] = {
+        {"abc Def", "ABC DEF", "abc def"},
+        {"XyZ", "XYZ", "xyz"},
+        {"", "", ""},
+        {"123 -_!", "123 -_!", "123 -_!"},
+        {u(u"stra\u00dfe"), "STRASSE", u(u"stra\u00dfe")},  // grows by one character
+        {u(u"\u00c9cole \u00e9l\u00e8ve"), u(u"\u00c9COLE \u00c9L\u00c8VE"), u(u"\u00e9cole \u00e9l\u00e8ve")},
+        {u(u"\u00ff\u00b5"), u(u"\u0178\u039c"), u(u"\u00ff\u00b5")},  // Latin-1 cells whose capitals are not
+        {u(u"\u03c3\u03bf\u03c6\u03af\u03b1 \u0399"), u(u"\u03a3\u039f\u03a6\u038a\u0391 \u0399"),
+         u(u"\u03c3\u03bf\u03c6\u03af\u03b1 \u03b9")},
+        {u(u"\U00010428x\U00010400"), u(u"\U00010400X\U00010400"), u(u"\U00010428x\U00010428")},  // surrogate pairs
+        {"I", "I", "i"},  // no Turkish dotless i, whatever the locale
+    };
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(upperCase(cell), c.cell, c.upper);
+            expectResult(lowerCase(cell), c.cell, c.lower);
+        });
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(InsertFormatOps, TitleCaseIsTheActionListsRule) {
+    const std::pair<QString, QString> cases[] = {
+        {"abc Def", "Abc Def"},
+        {"XyZ", "Xyz"},
+        {"", ""},
+        {"hello   WORLD\tagain\nnow", "Hello   World\tAgain\nNow"},
+        {u(u"\u00e9cole \u00c9L\u00c8VE"), u(u"\u00c9cole \u00c9l\u00e8ve")},
+        {"123abc", "123abc"},
+    };
+    for (const auto& [cell, title] : cases) {
+        SCOPED_TRACE(cell.toStdString());
+        eachForm(cell, [&](QAnyStringView view) { expectResult(titleCase(view), cell, title); });
+    }
+}
+
+TEST(InsertFormatOps, InsertPutsTheTextBeforeOrAfterTheCell) {
+    struct Case {
+        QString cell, text, beginning, end;
+    };
+    const Case cases[] = {
+        {"42", "ab", "ab42", "42ab"},
+        {"", "ab", "ab", "ab"},
+        {"42", "", "42", "42"},
+        {"42", "a\nb", "a\nb42", "42a\nb"},
+        {u(u"\u00e9"), u(u"\U0001F600"), u(u"\U0001F600\u00e9"), u(u"\u00e9\U0001F600")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString() + " / " + c.text.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(insertAtBeginning(cell, c.text), c.cell, c.beginning);
+            expectResult(insertAtEnd(cell, c.text), c.cell, c.end);
+        });
+    }
+}
+
+TEST(InsertFormatOps, PaddingFillsToTheWidthInCodePointsAndNeverCuts) {
+    struct Case {
+        QString cell;
+        int width;
+        QString pad, right, left, centre;
+    };
+    const QString smile = u(u"\U0001F600");
+    const Case cases[] = {
+        {"abc", 8, "=", "=====abc", "abc=====", "===abc=="},
+        {"abc", 8, "xy", "xyxyxabc", "abcxyxyx", "xyxabcxy"},
+        {"abc", 3, "*", "abc", "abc", "abc"},
+        {"abcdef", 3, "*", "abcdef", "abcdef", "abcdef"},
+        {"", 5, "*", "*****", "*****", "*****"},
+        {"ab", 5, "*", "***ab", "ab***", "**ab*"},  // odd: the extra one on the left
+        {"abc", 8, "", "abc", "abc", "abc"},
+        {u(u"\u00e9"), 3, "*", u(u"**\u00e9"), u(u"\u00e9**"), u(u"*\u00e9*")},
+        {smile + "a", 4, "-", "--" + smile + "a", smile + "a--", "-" + smile + "a-"},
+        {"a", 4, smile, smile + smile + smile + "a", "a" + smile + smile + smile, smile + smile + "a" + smile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString() + " to " + std::to_string(c.width) + " with " + c.pad.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(pad(cell, Align::Right, c.width, c.pad), c.cell, c.right);
+            expectResult(pad(cell, Align::Left, c.width, c.pad), c.cell, c.left);
+            expectResult(pad(cell, Align::Centre, c.width, c.pad), c.cell, c.centre);
+            // The growth check never counts less than padding adds.
+            EXPECT_GE(padGrowth(cell, c.width, c.pad), c.right.size() - c.cell.size());
+        });
+    }
+}
+
+TEST(InsertFormatOps, AWidthIsAWholeNumberFromOneToAMillion) {
+    const std::pair<const char*, int> cases[] = {
+        {"20", 20},         {" 20 ", 20},   {"\t20\n", 20}, {"0020", 20},     {"1", 1},
+        {"1000000", 1000000}, {"0", 0},     {"1000001", 0}, {"-5", 0},        {"+5", 0},
+        {"2.5", 0},         {"20a", 0},     {"2 0", 0},     {"", 0},          {"   ", 0},
+        {"99999999999999999999", 0},        {"1e3", 0},     {"\xd9\xa3", 0},  // an Arabic-Indic three
+    };
+    for (const auto& [typed, width] : cases) {
+        SCOPED_TRACE(typed);
+        const std::optional<int> got = parseWidth(QString::fromUtf8(typed));
+        EXPECT_EQ(got.value_or(0), width);
+    }
+}
+
+} // namespace
