@@ -165,6 +165,8 @@ Outcome settle(const wMain& w, const QString& statusBefore) {
         o.finished = platform::waitForThreads(stepTimeoutMs()) && !w.busy();
         if (!o.finished) return o;
         if (stepMessages().isEmpty() || w.lblInfo->text() != statusBefore) return o;
+    } else if (stepMessages().isEmpty() && w.lblInfo->text() != statusBefore) {
+        return o;  // a task that runs at once ("Insert Blank Row")
     }
     o.refused = true;
     o.message = stepMessages().join(QLatin1Char('\n'));
@@ -291,9 +293,9 @@ Outcome runStep(wMain& w, const Step& step) {
     mCodeBaseGlv::SETpFindVisible(false);
     mCodeBaseGlv::SETpInsertVisible(false);
     mCodeBaseGlv::SETpColumnVisible(false);
+    const QString statusBefore = w.lblInfo->text();
     w.sListSelected(step.text, 1);
     w.sListSelected(step.text, 2);
-    const QString statusBefore = w.lblInfo->text();
     proceed(*item, step);
     const Outcome outcome = settle(w, statusBefore);
     w.closeTaskDialogs();
