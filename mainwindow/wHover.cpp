@@ -106,16 +106,19 @@ void wHover::showText(QPoint topLeft, const QString& text, const QString& headin
 QSize wHover::sizeFor(const QString& text, QSize screen) const {
     const QMargins margins = layout()->contentsMargins();
     const int screenHeight = screen.height();
-    int width = kDesignWidth;
     auto needed = [&](int w) {
-        return std::max(fHeightFor(text, 0), sttHover->heightForWidth(w - margins.left() - margins.right()) +
-                                                 margins.top() + margins.bottom());
+        return sttHover->heightForWidth(w - margins.left() - margins.right()) + margins.top() + margins.bottom();
     };
-    int height = needed(width);
-    // Too tall for the screen: wider, in steps, until it fits or is as wide as the screen.
+    int width = kDesignWidth;
+    int textHeight = needed(width);
+    int height = std::max(fHeightFor(text, 0), textHeight);
+    // Too tall for the screen: wider, in steps, while that makes the text lower, until it fits.
     while (screenHeight > 0 && height > screenHeight && width < screen.width()) {
-        width = std::min(screen.width(), width * 3 / 2);
-        height = needed(width);
+        const int wider = std::min(screen.width(), width * 3 / 2);
+        const int lower = needed(wider);
+        if (lower >= textHeight) break;  // short lines: width does not help
+        width = wider;
+        height = textHeight = lower;
     }
     if (screenHeight > 0) height = std::min(height, screenHeight);
     return {width, std::max(height, minimumHeight())};
