@@ -433,9 +433,9 @@ TEST_F(GridView, RowsNeverLowerThanTheFontsLine) {
 }
 
 TEST_F(GridView, ManyColumnsTakeTheirWidthsAtOnce) {
-    // Each width used to cost time in proportion to the columns: 100,000 columns took seconds
-    // and a million never finished.
-    constexpr int columns = 300000;
+    // Each width used to cost time in proportion to the columns: 100,000 columns took seconds,
+    // and a million would run far past this suite's time limit.
+    constexpr int columns = 1000000;
     box.SetColumnCount(columns);
     box.UpdateNow();
     box.SetColumnWidths(QStringLiteral("30,70,*"));
