@@ -202,6 +202,12 @@ void yield() {
     s.yieldFromFiber();
 }
 
+void yieldIfDue() {
+    Scheduler& s = Scheduler::instance();
+    if (!s.current() || monotonicNs() < s.sliceEndNs) return;
+    s.yieldFromFiber();
+}
+
 void yieldNow() {
     Scheduler& s = Scheduler::instance();
     if (!s.current()) return;

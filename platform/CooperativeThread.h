@@ -31,6 +31,10 @@ private:
 // Gives way to the event loop when the running thread's slice is used up; a no-op outside a thread.
 void yield();
 
+// The same, looking at the clock at once: for callers that give way after a stretch of work
+// rather than after every cell.
+void yieldIfDue();
+
 // Gives way at once, whatever is left of the slice (for waits on user input or I/O).
 void yieldNow();
 

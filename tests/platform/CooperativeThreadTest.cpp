@@ -30,6 +30,7 @@ void spin(int ms) {
 TEST(CooperativeThread, YieldOutsideAThreadIsANoOp) {
     EXPECT_FALSE(platform::inThread());
     platform::yield();
+    platform::yieldIfDue();
     platform::yieldNow();
     SUCCEED();
 }
@@ -66,6 +67,28 @@ TEST(CooperativeThread, TimerKeepsFiringWhileAThreadComputes) {
     ASSERT_TRUE(platform::waitForThreads(5000));
     EXPECT_TRUE(ranInThread);
     EXPECT_GE(ticks, 8);  // about 15 expected; a thread that never gave way would allow none
+}
+
+TEST(CooperativeThread, AThreadGivingWayOnlyBetweenLongStretchesStillLetsTimersFire) {
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    start([] {
+        // Stretches of 2 ms: far fewer calls than a per-cell yield needs before it looks at the clock.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) {
+            QElapsedTimer stretch;
+            stretch.start();
+            while (stretch.nsecsElapsed() < 2000000) {
+            }
+            platform::yieldIfDue();
+        }
+    });
+    ASSERT_TRUE(platform::waitForThreads(5000));
+    EXPECT_GE(ticks, 8);
 }
 
 TEST(CooperativeThread, ExceptionGoesToTheHandlerAndTheNextThreadRuns) {

@@ -1,0 +1,134 @@
+#include "platform/WorkerPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int processorsAllowed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Workers sleep until a call hands out pieces; whoever is free takes the next one.
+class Pool {
+public:
+    static Pool& instance() {
+        static Pool pool;
+        return pool;
+    }
+
+    int threads() const { return limit_ > 0 ? limit_ : allowed_; }
+    void limit(int threads) { limit_ = threads; }
+
+    void run(int count, const std::function<void(int)>& piece) {
+        if (count <= 0) return;
+        std::lock_guard call(callMutex_);
+        const int helpers = std::min(threads(), count) - 1;
+        if (helpers <= 0) {
+            for (int i = 0; i < count; ++i) piece(i);
+            return;
+        }
+        startWorkers(helpers);
+        {
+            std::lock_guard lock(mutex_);
+            piece_ = &piece;
+            count_ = count;
+            next_.store(0, std::memory_order_relaxed);
+            finished_ = 0;
+            error_ = nullptr;
+            wanted_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        work();
+        std::unique_lock lock(mutex_);
+        // Every helper woken for this call checks in, so none still reads it once it returns.
+        done_.wait(lock, [&] { return finished_ == wanted_; });
+        piece_ = nullptr;
+        if (std::exception_ptr e = std::exchange(error_, nullptr)) std::rethrow_exception(e);
+    }
+
+private:
+    Pool() : allowed_(processorsAllowed()) {}
+    ~Pool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    void startWorkers(int helpers) {
+        while (static_cast<int>(workers_.size()) < helpers)
+            workers_.emplace_back([this, index = static_cast<int>(workers_.size())] { loop(index); });
+    }
+
+    // Takes pieces until none is left.
+    void work() {
+        for (;;) {
+            const int i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count_) return;
+            try {
+                (*piece_)(i);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!error_) error_ = std::current_exception();
+            }
+        }
+    }
+
+    void loop(int index) {
+        unsigned long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && index < wanted_); });
+                if (stopping_) return;
+                seen = generation_;
+            }
+            work();
+            std::lock_guard lock(mutex_);
+            if (++finished_ == wanted_) done_.notify_all();
+        }
+    }
+
+    const int allowed_;
+    int limit_ = 0;
+    std::mutex callMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> workers_;
+    const std::function<void(int)>* piece_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int finished_ = 0;  // helpers done with this call
+    int wanted_ = 0;
+    unsigned long generation_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr error_;
+};
+
+} // namespace
+
+int workerThreads() { return Pool::instance().threads(); }
+
+void runPieces(int count, const std::function<void(int)>& piece) { Pool::instance().run(count, piece); }
+
+void setWorkerThreadsForTests(int threads) { Pool::instance().limit(std::max(0, threads)); }
+
+} // namespace platform
