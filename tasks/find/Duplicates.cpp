@@ -1,9 +1,10 @@
 #include "tasks/find/Duplicates.h"
 
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/WorkerPool.h"
 #include "tasks/frame/CellText.h"
 #include "tasks/frame/JobStart.h"
+#include "tasks/frame/RowRanges.h"
 #include "tasks/frame/TaskRun.h"
 
 #include <memory>
@@ -32,13 +33,6 @@ std::uint64_t hashText(QAnyStringView cell) {
     });
 }
 
-// Cell by cell, so that "ab","c" and "a","bc" hash apart as they compare apart.
-std::uint64_t hashCells(const std::vector<QAnyStringView>& cells) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (QAnyStringView cell : cells) h = (h ^ hashText(cell)) * 0xff51afd7ed558ccdULL;
-    return finalMix(h);
-}
-
 std::size_t capacityFor(std::size_t rows) {
     std::size_t capacity = 16;
     while (capacity < rows * 2) capacity <<= 1;
@@ -50,35 +44,83 @@ void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, i
     for (std::size_t k = 0; k < columns.size(); ++k) into[k] = grid.CellView(row, columns[k]);
 }
 
+// A row's key hash and whether it repeats an earlier row.
+struct RangeKeys {
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint8_t> duplicate;
+};
+
+// Which part of the hash range a key falls in: high bits, which the index's slot choice leaves alone.
+int partOf(std::uint64_t hash, int parts) {
+    return static_cast<int>(((hash >> 32) * static_cast<std::uint64_t>(parts)) >> 32);
+}
+
 void findDuplicates(wMain& w, const std::vector<int>& keyColumns) {
     forceAllColumns(w);
     w.pDupesFound = 0;
     TaskRun run(w, QStringLiteral("Finding Duplicates ..."));
     platform::GridStore& grid = w.lstGrid->store();
-    DuplicateIndex index(grid, keyColumns);
+    // Equal keys hash alike, so each part of the hash range keeps its own index, offered its rows in
+    // order on one thread: the first of equal rows stays the reference, whatever the thread count.
+    const int parts = platform::workerThreads();
+    std::vector<std::unique_ptr<DuplicateIndex>> indexes;
+    const int perPart = grid.ListCount() / parts;
+    for (int p = 0; p < parts; ++p)
+        indexes.push_back(std::make_unique<DuplicateIndex>(grid, keyColumns, perPart + perPart / 8 + 16));
     qint64 visited = 0;
-    for (int i = 0; i < grid.ListCount(); ++i) {
-        ++visited;
-        run.progress(i);
-        if (index.offer(i)) {
-            grid.SetSelected(i, true);
-            ++w.pDupesFound;
+    RowSteps<RangeKeys> steps;
+    steps.work = [&](RowRange range, RangeKeys& keys) {
+        const auto size = static_cast<std::size_t>(range.end - range.first);
+        keys.hashes.resize(size);
+        keys.duplicate.assign(size, 0);
+        for (int i = range.first; i < range.end; ++i)
+            keys.hashes[static_cast<std::size_t>(i - range.first)] = DuplicateIndex::hashRow(grid, keyColumns, i);
+    };
+    steps.batch = [&](std::span<const RowRange> ranges, std::span<RangeKeys> keys) {
+        platform::runPieces(parts, [&](int part) {
+            DuplicateIndex& index = *indexes[static_cast<std::size_t>(part)];
+            for (std::size_t k = 0; k < ranges.size(); ++k) {
+                for (int i = ranges[k].first; i < ranges[k].end; ++i) {
+                    const auto at = static_cast<std::size_t>(i - ranges[k].first);
+                    const std::uint64_t hash = keys[k].hashes[at];
+                    if (partOf(hash, parts) == part && index.offer(i, hash)) keys[k].duplicate[at] = 1;
+                }
+            }
+        });
+    };
+    steps.apply = [&](RowRange range, RangeKeys& keys) {
+        for (int i = range.first; i < range.end; ++i) {
+            ++visited;
+            run.progress(i);
+            if (keys.duplicate[static_cast<std::size_t>(i - range.first)]) {
+                grid.SetSelected(i, true);
+                ++w.pDupesFound;
+            }
         }
-        platform::yield();
-    }
+    };
+    forEachRowRange(RowWork::Workers, [&] { return grid.ListCount(); }, steps);
     run.finish(QStringLiteral("Action Complete: ") + QString::number(visited) +
                QStringLiteral(" Rows Processed ...  Duplicates Found: ") + QString::number(w.pDupesFound));
 }
 
 } // namespace
 
-DuplicateIndex::DuplicateIndex(const platform::GridStore& grid, std::vector<int> keyColumns)
-    : grid_(grid), columns_(std::move(keyColumns)), key_(columns_.size()), slots_(capacityFor(grid.ListCount())) {}
+DuplicateIndex::DuplicateIndex(const platform::GridStore& grid, std::vector<int> keyColumns, int expectedRows)
+    : grid_(grid), columns_(std::move(keyColumns)), key_(columns_.size()),
+      slots_(capacityFor(static_cast<std::size_t>(expectedRows < 0 ? grid.ListCount() : expectedRows))) {}
 
-bool DuplicateIndex::offer(int row) {
+// Cell by cell, so that "ab","c" and "a","bc" hash apart as they compare apart.
+std::uint64_t DuplicateIndex::hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (int column : keyColumns) h = (h ^ hashText(grid.CellView(row, column))) * 0xff51afd7ed558ccdULL;
+    return finalMix(h);
+}
+
+bool DuplicateIndex::offer(int row) { return offer(row, hashRow(grid_, columns_, row)); }
+
+bool DuplicateIndex::offer(int row, std::uint64_t hash) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
     loadKey(grid_, columns_, row, key_);
-    const std::uint64_t hash = hashCells(key_);
     const auto check = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -109,12 +151,8 @@ void DuplicateIndex::insert(std::uint64_t hash, int row) {
 void DuplicateIndex::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    std::vector<QAnyStringView> cells(columns_.size());
-    for (const Slot& slot : old) {
-        if (slot.row < 0) continue;
-        loadKey(grid_, columns_, slot.row, cells);
-        insert(hashCells(cells), slot.row);
-    }
+    for (const Slot& slot : old)
+        if (slot.row >= 0) insert(hashRow(grid_, columns_, slot.row), slot.row);
 }
 
 bool startDuplicates(wMain& w, std::vector<int> keyColumns, QPointer<QWidget> origin) {

@@ -16,10 +16,16 @@ namespace tasks::find {
 
 class DuplicateIndex {
 public:
-    DuplicateIndex(const platform::GridStore& grid, std::vector<int> keyColumns);
+    // Room for `expectedRows` references (the grid's row count when negative); it grows past them.
+    DuplicateIndex(const platform::GridStore& grid, std::vector<int> keyColumns, int expectedRows = -1);
 
     // True when an earlier offered row has the same key; otherwise the row is kept as a reference.
     bool offer(int row);
+    // The same with the row's hash already taken (hashRow).
+    bool offer(int row, std::uint64_t hash);
+
+    // The hash of a row's key cells; reads the grid only, so any thread may take it.
+    static std::uint64_t hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row);
 
 private:
     struct Slot {

@@ -78,20 +78,20 @@ GridTask replaceTask(const QString& find, const QString& replacement) {
 
 void registerJobs() {
     ActionTable::addDialogTask(Dialog::Find, 1, [](wMain& w, const DialogInput& in) {
-        startGridTask(w, replaceTask(in.text, in.replacement), in.origin);
+        startGridTask(w, onWorkers(replaceTask(in.text, in.replacement)), in.origin);
     });
     ActionTable::addDialogTask(Dialog::Find, 3, [](wMain& w, const DialogInput& in) {
-        startGridTask(w, countTask(in.text), in.origin);
+        startGridTask(w, onWorkers(countTask(in.text)), in.origin);
     });
     for (const SelectTask& t : kSelect) {
         ActionTable::addDialogTask(Dialog::Find, t.number, [t](wMain& w, const DialogInput& in) {
-            startGridTask(w, selectTask(t, in.text), in.origin);
+            startGridTask(w, onWorkers(selectTask(t, in.text)), in.origin);
         });
     }
     ActionTable::addTask(QStringLiteral("Reverse Text"), [](wMain& w) {
-        startGridTask(w, rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, reverseText));
+        startGridTask(w, onWorkers(rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, reverseText)));
     });
-    ActionTable::addTask(QStringLiteral("Find Empty Strings"), [](wMain& w) { startGridTask(w, findEmptyTask()); });
+    ActionTable::addTask(QStringLiteral("Find Empty Strings"), [](wMain& w) { startGridTask(w, onWorkers(findEmptyTask())); });
     ActionTable::addTask(QStringLiteral("Show Duplicate Rows"),
                          [](wMain& w) { startDuplicates(w, dataColumns(w)); });
     ActionTable::addDialogTask(Dialog::Columns, 1, [](wMain& w, const DialogInput& in) {

@@ -2,7 +2,6 @@
 
 #include "app/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
 #include "tasks/frame/TaskRun.h"
 
 #include <memory>
@@ -17,28 +16,46 @@ struct Inputs {
     std::vector<int> columns;
 };
 
-// The cells of one row; true when one of them matched.
-bool workRow(platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
-             Counts& counts) {
+// What one range of rows gives; read by the job's thread.
+struct RangeResult {
+    struct Edit {
+        int row;
+        int column;
+        QString text;
+    };
+    std::vector<Edit> edits;
+    std::vector<int> matchedRows;
+    qint64 cells = 0;
+    qint64 total = 0;
+    int reached = -1;  // the last row begun: the range's end unless a cell operation threw
+
+    void clear() {
+        edits.clear();
+        matchedRows.clear();
+        cells = total = 0;
+        reached = -1;
+    }
+};
+
+// The cells of one row, read only; what changes goes into `out`.
+void workRow(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
+             RangeResult& out) {
     bool matched = false;
     for (int column : columns) {
-        // Read, change and write one cell without giving way in between; the view is not kept
-        // past the write.
         const QAnyStringView text = grid.CellView(row, column);
         if (op.transform) {
-            if (std::optional<QString> changed = op.transform(text)) grid.SetCell(row, column, *changed);
+            if (std::optional<QString> changed = op.transform(text))
+                out.edits.push_back({row, column, std::move(*changed)});
         } else if (op.match) {
             if (op.match(text)) {
-                grid.SetSelected(row, true);
-                ++counts.cells;
+                if (!matched) out.matchedRows.push_back(row);
+                ++out.cells;
                 matched = true;
             }
         } else if (op.tally) {
-            counts.total += op.tally(text);
+            out.total += op.tally(text);
         }
-        platform::yield();
     }
-    return matched;
 }
 
 void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
@@ -51,16 +68,31 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
     TaskRun run(w, task.startText);
     Counts counts;
     const bool selectedOnly = task.rows == RowRule::Selected;
-    for (int i = 0; i < grid.ListCount(); ++i) {
-        if (selectedOnly && !(static_cast<std::size_t>(i) < in.rows.size() && in.rows[i])) {
-            platform::yield();
-            continue;
+    auto visited = [&](int row) {
+        return !selectedOnly || (static_cast<std::size_t>(row) < in.rows.size() && in.rows[row]);
+    };
+    RowSteps<RangeResult> steps;
+    steps.work = [&](RowRange range, RangeResult& out) {
+        out.clear();
+        for (int i = range.first; i < range.end; ++i) {
+            if (!visited(i)) continue;
+            out.reached = i;
+            workRow(grid, i, in.columns, task.operation, out);
         }
-        ++counts.rows;
-        run.progress(i);
-        if (workRow(grid, i, in.columns, task.operation, counts)) ++counts.rowsSelected;
-        platform::yield();
-    }
+    };
+    steps.apply = [&](RowRange range, RangeResult& out) {
+        for (const RangeResult::Edit& e : out.edits) grid.SetCell(e.row, e.column, e.text);
+        for (int row : out.matchedRows) grid.SetSelected(row, true);
+        counts.cells += out.cells;
+        counts.total += out.total;
+        counts.rowsSelected += static_cast<qint64>(out.matchedRows.size());
+        for (int i = range.first; i <= out.reached; ++i) {
+            if (!visited(i)) continue;
+            ++counts.rows;
+            run.progress(i);
+        }
+    };
+    forEachRowRange(task.work, [&] { return grid.ListCount(); }, steps);
     run.finish(task.completion(counts));
 }
 
@@ -86,6 +118,11 @@ GridTask rewriteTask(const QString& startText, Rewrite transform) {
     task.startText = startText;
     task.operation.transform = std::move(transform);
     task.completion = rowsCompletion(rowsProcessedTail());
+    return task;
+}
+
+GridTask onWorkers(GridTask task) {
+    task.work = RowWork::Workers;
     return task;
 }
 

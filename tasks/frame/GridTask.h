@@ -3,6 +3,7 @@
 // cell and how its completion text reads. The frame runs every such task the same way.
 #include "tasks/frame/Growth.h"
 #include "tasks/frame/JobStart.h"
+#include "tasks/frame/RowRanges.h"
 
 #include <QAnyStringView>
 #include <QString>
@@ -50,6 +51,8 @@ struct GridTask {
     CellOperation operation;
     // Set for an operation that can lengthen cells: checked before any cell changes.
     Growth growth;
+    // Workers when the operation reads nothing but its cell and values fixed before the start.
+    RowWork work = RowWork::JobThread;
     // The completion text before the elapsed seconds.
     std::function<QString(const Counts&)> completion;
 };
@@ -62,6 +65,10 @@ QString rowsProcessedTail();
 // The common shape: selected rows, the scope's columns, each cell rewritten by `transform`,
 // completion "Action Complete: " + rows + " Rows Processed ...".
 GridTask rewriteTask(const QString& startText, Rewrite transform);
+
+// The task with its rows worked on worker threads: for operations that read nothing but their
+// cell and values fixed before the start.
+GridTask onWorkers(GridTask task);
 
 // Starts the task unless a job runs or no column is chosen for it; the inputs (selection, scope,
 // column) are taken now. True when the job began.

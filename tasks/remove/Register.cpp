@@ -42,14 +42,15 @@ const TextTask kWithText[] = {
 void registerJobs() {
     for (const ImmediateTask& t : kImmediate) {
         ActionTable::addTask(QLatin1String(t.item), [t](wMain& w) {
-            startGridTask(w, rewriteTask(QLatin1String(t.startText), t.rewrite));
+            startGridTask(w, onWorkers(rewriteTask(QLatin1String(t.startText), t.rewrite)));
         });
     }
     for (const TextTask& t : kWithText) {
         auto start = [t](wMain& w, const ActionTable::DialogInput& in) {
             auto rewrite = [f = t.rewrite, text = in.text](QAnyStringView c) { return f(c, text); };
-            startGridTask(w, rewriteTask(QStringLiteral("Removing Text ...:  Selected Rows / Column"), rewrite),
-                          in.origin);
+            startGridTask(
+                w, onWorkers(rewriteTask(QStringLiteral("Removing Text ...:  Selected Rows / Column"), rewrite)),
+                in.origin);
         };
         ActionTable::addDialogTask(ActionTable::Dialog::Insert, t.number, start);
     }
