@@ -136,14 +136,17 @@ void GridStore::RemoveRow(int row) {
     note(RowsRestructured);
 }
 
-void GridStore::RemoveRows(const std::vector<bool>& remove) {
+void GridStore::RemoveRows(const std::vector<bool>& remove) { TakeRows(remove); }
+
+std::vector<GridRow> GridStore::TakeRows(const std::vector<bool>& remove) {
+    std::vector<GridRow> taken;
     const std::size_t n = d->rows.size();
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
         if (r < remove.size() && remove[r]) {
             d->heapBytes -= d->rows[r].heapBytes();
             d->selectedCount -= d->selected[r];
-            d->rows[r] = GridRow();
+            taken.push_back(std::move(d->rows[r]));
             continue;
         }
         if (w != r) {
@@ -152,10 +155,11 @@ void GridStore::RemoveRows(const std::vector<bool>& remove) {
         }
         ++w;
     }
-    if (w == n) return;
+    if (w == n) return taken;
     d->rows.resize(w);
     d->selected.resize(w);
     note(RowsRestructured);
+    return taken;
 }
 
 void GridStore::DeleteAllRows() {

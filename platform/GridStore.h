@@ -2,6 +2,8 @@
 // The data behind the grid: rows of text cells, a selection flag per row, no widgets.
 // Sized for 1,000,000 rows by 61 columns: each row is one compact block (GridRow), never one
 // object per cell.
+#include "platform/GridRow.h"
+
 #include <QObject>
 #include <QAnyStringView>
 #include <QString>
@@ -45,6 +47,9 @@ public:
     void RemoveRow(int row);
     // Removes every row whose flag is set, in one pass; flags.size() must equal ListCount().
     void RemoveRows(const std::vector<bool>& remove);
+    // The same, handing the removed rows over: freeing many rows takes a while, which the caller
+    // may spread out.
+    std::vector<GridRow> TakeRows(const std::vector<bool>& remove);
     void DeleteAllRows();
     void ReserveRows(int rows);
     // Moves the selected rows, in their order, to stand before row `before` (counted before the

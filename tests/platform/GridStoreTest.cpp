@@ -159,6 +159,18 @@ TEST(GridStore, OperationsKeepRowsAndSelection) {
              for (int i = static_cast<int>(flags.size()) - 1; i >= 0; --i)
                  if (flags[i]) r.remove(i);
          }},
+        {"rows taken out come out in order, whole", [&](GridStore& s, ReferenceGrid& r) {
+             const auto flags = removeFlags(s.ListCount(), [](int i) { return i % 4 == 1; });
+             std::vector<QString> expected;
+             for (std::size_t i = 0; i < flags.size(); ++i)
+                 if (flags[i]) expected.push_back(r.rows[i].size() > 1 ? r.rows[i][1] : QString());
+             const std::vector<platform::GridRow> taken = s.TakeRows(flags);
+             std::vector<QString> got;
+             for (const platform::GridRow& row : taken) got.push_back(row.cell(1));
+             EXPECT_EQ(got, expected);
+             for (int i = static_cast<int>(flags.size()) - 1; i >= 0; --i)
+                 if (flags[i]) r.remove(i);
+         }},
         {"short flag list keeps the rest", [&](GridStore& s, ReferenceGrid& r) {
              s.RemoveRows({false, true});
              r.remove(1);
