@@ -7,6 +7,7 @@
 #include "tasks/frame/RowRanges.h"
 #include "tasks/frame/TaskRun.h"
 
+#include <cmath>
 #include <memory>
 
 namespace tasks::find {
@@ -64,9 +65,11 @@ void findDuplicates(wMain& w, const std::vector<int>& keyColumns) {
     // order on one thread: the first of equal rows stays the reference, whatever the thread count.
     const int parts = platform::workerThreads();
     std::vector<std::unique_ptr<DuplicateIndex>> indexes;
+    // Each part gets its share and a few standard deviations more, so the parts together take
+    // no more room than one index for every row would.
     const int perPart = grid.ListCount() / parts;
-    for (int p = 0; p < parts; ++p)
-        indexes.push_back(std::make_unique<DuplicateIndex>(grid, keyColumns, perPart + perPart / 8 + 16));
+    const int room = perPart + 4 * static_cast<int>(std::sqrt(static_cast<double>(perPart))) + 16;
+    for (int p = 0; p < parts; ++p) indexes.push_back(std::make_unique<DuplicateIndex>(grid, keyColumns, room));
     qint64 visited = 0;
     RowSteps<RangeKeys> steps;
     steps.work = [&](RowRange range, RangeKeys& keys) {
