@@ -53,12 +53,19 @@ TEST(CooperativeThread, TwoThreadsInterleaveAtTheirSlices) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2}));
 }
 
-TEST(CooperativeThread, TimerKeepsFiringWhileAThreadComputes) {
-    int ticks = 0;
+// Counts the timeouts of a 20 ms timer: how often the event loop got its turn.
+struct Ticks {
+    Ticks() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+        timer.start();
+    }
     QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    int count = 0;
+};
+
+TEST(CooperativeThread, TimerKeepsFiringWhileAThreadComputes) {
+    Ticks ticks;
     bool ranInThread = false;
     start([&] {
         ranInThread = platform::inThread();
@@ -66,15 +73,11 @@ TEST(CooperativeThread, TimerKeepsFiringWhileAThreadComputes) {
     });
     ASSERT_TRUE(platform::waitForThreads(5000));
     EXPECT_TRUE(ranInThread);
-    EXPECT_GE(ticks, 8);  // about 15 expected; a thread that never gave way would allow none
+    EXPECT_GE(ticks.count, 8);  // about 15 expected; a thread that never gave way would allow none
 }
 
 TEST(CooperativeThread, AThreadGivingWayOnlyBetweenLongStretchesStillLetsTimersFire) {
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    Ticks ticks;
     start([] {
         // Stretches of 2 ms: far fewer calls than a per-cell yield needs before it looks at the clock.
         QElapsedTimer t;
@@ -88,7 +91,7 @@ TEST(CooperativeThread, AThreadGivingWayOnlyBetweenLongStretchesStillLetsTimersF
         }
     });
     ASSERT_TRUE(platform::waitForThreads(5000));
-    EXPECT_GE(ticks, 8);
+    EXPECT_GE(ticks.count, 8);
 }
 
 TEST(CooperativeThread, ExceptionGoesToTheHandlerAndTheNextThreadRuns) {
