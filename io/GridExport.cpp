@@ -74,43 +74,47 @@ void appendQuoted(QString& out, QStringView cell) {
     out += u'"';
 }
 
-void writeRows(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
-               platform::LineWriter& out, const WriteProgress& progress) {
-    const int rows = grid.ListCount();
-    QString& line = out.buffer();
+void appendRow(QString& line, const platform::GridStore& grid, int r, const RowLayout& layout) {
     const bool oneChar = layout.delimiter.size() == 1;
     const QChar delimiter = oneChar ? layout.delimiter.front() : QChar();
+    for (int c = layout.firstColumn; c < layout.columnEnd; ++c) {
+        // The cell goes straight into the line; in the rare case that it needs quotes it is
+        // taken out again and written quoted.
+        const qsizetype start = line.size();
+        grid.CellView(r, c).visit([&line](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
+                line += text.toString();
+            else
+                line += text;
+        });
+        if (layout.quote && line.size() > start) {
+            const QStringView cell = QStringView(line).sliced(start);
+            if (needsQuotes(cell, layout.delimiter)) {
+                const QString copy = cell.toString();
+                line.truncate(start);
+                appendQuoted(line, copy);
+            }
+        }
+        if (oneChar)
+            line += delimiter;
+        else
+            line += layout.delimiter;
+    }
+    line += u'\r';
+}
+
+void writeRows(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
+               platform::LineWriter& out, const WriteProgress& progress, const ExportOptions& options) {
+    if (options.parallel && writeInChunks(grid, layout, onlyRows, out, progress, options)) return;
+    const int rows = grid.ListCount();
+    QString& line = out.buffer();
     for (int r = 0; r < rows; ++r) {
         if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) {
             platform::yield();
             continue;
         }
         if (progress) progress(r);
-        for (int c = layout.firstColumn; c < layout.columnEnd; ++c) {
-            // The cell goes straight into the line; in the rare case that it needs quotes it is
-            // taken out again and written quoted.
-            const qsizetype start = line.size();
-            grid.CellView(r, c).visit([&line](auto text) {
-                if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
-                    line += text.toString();
-                else
-                    line += text;
-            });
-            if (layout.quote && line.size() > start) {
-                const QStringView cell = QStringView(line).sliced(start);
-                if (needsQuotes(cell, layout.delimiter)) {
-                    const QString copy = cell.toString();
-                    line.truncate(start);
-                    appendQuoted(line, copy);
-                }
-            }
-            if (oneChar)
-                line += delimiter;
-            else
-                line += layout.delimiter;
-            platform::yield();
-        }
-        line += u'\r';
+        appendRow(line, grid, r, layout);
         out.lineDone();
         platform::yield();
     }

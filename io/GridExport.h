@@ -31,11 +31,26 @@ struct RowLayout {
     bool quote = false;      // quote the cells that need it
 };
 
-// Called with the grid index of each row as it is written.
+// Called with the grid index of each row as it is written (or of the last of several).
 using WriteProgress = std::function<void(int row)>;
+
+struct ExportOptions {
+    // Format and encode rows on worker threads in chunks written in order, where the encoding
+    // allows; the bytes are those of the writing row by row. This thread waits without giving way
+    // while the workers read the grid, so nothing changes it meanwhile.
+    bool parallel = false;
+    int firstChunkRows = 4096;
+};
+
+// Appends one row's line, its CR included.
+void appendRow(QString& line, const platform::GridStore& grid, int row, const RowLayout& layout);
 
 // Writes every row, or only those whose flag is set in `onlyRows` when it is given.
 void writeRows(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
-               platform::LineWriter& out, const WriteProgress& progress);
+               platform::LineWriter& out, const WriteProgress& progress, const ExportOptions& options = {});
+
+// The parallel writing: false, with nothing written, when the encoding cannot be cut at lines.
+bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
+                   platform::LineWriter& out, const WriteProgress& progress, const ExportOptions& options);
 
 } // namespace io

@@ -27,8 +27,16 @@ struct ImportSummary {
     bool lostData() const { return linesOverFieldCap || rowsOverLimit || undecodableBytes || readFailed; }
 };
 
-// Called with the number of each row as it is stored.
+// Called with the number of each row as it is stored (with the last of several stored at once).
 using RowProgress = std::function<void(int row)>;
+
+struct ImportOptions {
+    // Decode and parse on worker threads, in blocks cut at line ends, where the encoding allows;
+    // the rows go into the grid in file order on this thread. The grid and summary are those of
+    // the reading line by line.
+    bool parallel = false;
+    qsizetype blockBytes = 512 * 1024;
+};
 
 // Appends the records of `reader` as rows numbered from 1, at most `maxRows` of them, each with at
 // most kMaxFields data cells. The column count is one more than the most fields a record kept;
@@ -36,9 +44,15 @@ using RowProgress = std::function<void(int row)>;
 // line with the delimiter). A quote that opens a field and never closes is read again, from its
 // record on, as an ordinary character.
 ImportSummary importDelimited(platform::LineReader& reader, const QString& delimiter, int maxRows,
-                              platform::GridStore& grid, const RowProgress& progress);
+                              platform::GridStore& grid, const RowProgress& progress, const ImportOptions& options = {});
 
 // One row per line with the whole line in column 1; two columns; no row limit.
-ImportSummary importLines(platform::LineReader& reader, platform::GridStore& grid, const RowProgress& progress);
+ImportSummary importLines(platform::LineReader& reader, platform::GridStore& grid, const RowProgress& progress,
+                          const ImportOptions& options = {});
+
+// The parallel reading of an opened reader's file: false, with nothing read, when its encoding
+// cannot be read in blocks. An empty delimiter: one row per line.
+bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int maxRows, platform::GridStore& grid,
+                    const RowProgress& progress, const ImportOptions& options, ImportSummary& summary);
 
 } // namespace io

@@ -87,8 +87,11 @@ void open(wMain& w, const Reader& reader) {
     grid.SetGridLinesHorizontal(delimited ? 2 : 1);
 
     const RowProgress progress = RowStatus(w, kImportingStatus + u' ');
-    const ImportSummary s = delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress)
-                                      : importLines(file, grid.store(), progress);
+    // Every core decodes and parses; this thread only waits, adds the rows and keeps the window going.
+    ImportOptions parallel;
+    parallel.parallel = true;
+    const ImportSummary s = delimited ? importDelimited(file, delimiter, maxRows, grid.store(), progress, parallel)
+                                      : importLines(file, grid.store(), progress, parallel);
     if (!delimited) grid.SetColumnWidths(QStringLiteral("50,*"));
 
     w.lblCount->setText(QStringLiteral("Rows: ") + QString::number(s.rows));

@@ -54,7 +54,7 @@ void save(wMain& w, const DelimitedWriter& writer) {
         return saveThrough(path, w.pEncoding, [&](platform::LineWriter& out) {
             w.lblInfo->setText(kSavingStatus);
             showProgress(w);
-            writeRows(grid, layout, selectedOnly ? &selected : nullptr, out, RowStatus(w, kSavingStatus));
+            writeRows(grid, layout, selectedOnly ? &selected : nullptr, out, RowStatus(w, kSavingStatus), {true});
         });
     });
 }

@@ -41,7 +41,7 @@ io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
         // Cells are quoted as the TAB export quotes them, so that every row stays one line.
         const io::RowLayout layout{1, columns, QStringLiteral("\t"), true};
         io::writeRows(grid.store(), layout, selectedOnly ? &selected : nullptr, out,
-                      io::RowStatus(w, io::kSavingStatus));
+                      io::RowStatus(w, io::kSavingStatus), {true});
     });
 }
 

@@ -120,6 +120,17 @@ void GridStore::AddRow(std::span<const QStringView> cells) {
     note(RowsAppended);
 }
 
+void GridStore::AddRows(std::vector<GridRow>&& rows) {
+    if (rows.empty()) return;
+    for (GridRow& row : rows) {
+        d->heapBytes += row.heapBytes();
+        d->widestRow = std::max(d->widestRow, row.cellCount());
+        d->rows.push_back(std::move(row));
+    }
+    d->selected.resize(d->rows.size(), 0);
+    note(RowsAppended);
+}
+
 void GridStore::InsertRow(int row, const QString& first) {
     const QStringView cell(first);
     d->add(GridRow(std::span<const QStringView>(&cell, 1)),

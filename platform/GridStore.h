@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class GridRow;
+
 class GridStore : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     void AddRow(const QString& first = QString());
     void AddRow(std::span<const QString> cells);
     void AddRow(std::span<const QStringView> cells);
+    // Appends rows built elsewhere (a reader's worker threads build them; only this thread adds).
+    void AddRows(std::vector<GridRow>&& rows);
     // A negative row inserts at the top, a row past the end appends.
     void InsertRow(int row, const QString& first = QString());
     void RemoveRow(int row);

@@ -85,7 +85,8 @@ qsizetype narrowAscii(const char16_t* s, qsizetype n, uchar* o) {
     return i;
 }
 
-// The first CR or LF in [b + q, b + n), or n.
+} // namespace
+
 qsizetype findLineEnd(const char16_t* b, qsizetype q, qsizetype n) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi16(u'\r');
@@ -100,6 +101,8 @@ qsizetype findLineEnd(const char16_t* b, qsizetype q, qsizetype n) {
         if (b[q] == u'\r' || b[q] == u'\n') return q;
     return n;
 }
+
+namespace {
 
 // Decodes the whole characters of [p, p + n); returns the bytes used. Without `final` a character
 // cut by the end is left for later; with it, its bytes are undecodable.
@@ -403,10 +406,6 @@ void TextEncoder::encode(QStringView text, QByteArray& out) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// The length of the byte-order mark `head` starts with in `encoding`, and the encoding to read the
-// rest in: a mark that gives the byte order names it, so that the decoder sees no second one.
 qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs) {
     const QByteArray n = effectiveEncoding(encoding).toUpper();
     readAs = encoding;
@@ -424,7 +423,18 @@ qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteAr
     return 0;
 }
 
-} // namespace
+bool decodesByLine(const QByteArray& encoding, int& unitBytes) {
+    const QByteArray n = effectiveEncoding(encoding).toUpper();
+    unitBytes = 1;
+    if (kindOf(n) != Kind::Iconv) return true;
+    static const char* const kSingleByte[] = {"CP1252", "WINDOWS-1252", "MACINTOSH", "MAC", "MAC-CENTRALEUROPE",
+                                              "CP1250", "WINDOWS-1250"};
+    for (const char* name : kSingleByte)
+        if (n == name) return true;
+    if (n.startsWith("ISO-8859-") || n.startsWith("ISO8859-")) return true;
+    unitBytes = 2;
+    return n == "UTF-16LE" || n == "UTF-16BE";
+}
 
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)
     : file_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
@@ -553,6 +563,21 @@ void LineWriter::flush() {
     encoder_.encode(text_, bytes_);
     text_.resize(0);
     if (!failed_ && device_.write(bytes_) != bytes_.size()) failed_ = true;
+}
+
+void LineWriter::writeEncoded(const QByteArray& bytes, QChar first, std::int64_t unencodable) {
+    flush();
+    unencodableElsewhere_ += unencodable;
+    if (bytes.isEmpty()) return;
+    if (!started_) {
+        started_ = true;
+        if (first == QChar(0xFEFF) && readAsByteOrderMark(encoding_)) {
+            bytes_.resize(0);
+            encoder_.encode(u"\uFEFF", bytes_);
+            if (!failed_ && device_.write(bytes_) != bytes_.size()) failed_ = true;
+        }
+    }
+    if (!failed_ && device_.write(bytes) != bytes.size()) failed_ = true;
 }
 
 bool LineWriter::finish() {

@@ -65,6 +65,17 @@ private:
     std::int64_t bad_ = 0;
 };
 
+// The length of the byte-order mark that `head` (the file's first bytes) begins with in `encoding`,
+// and in `readAs` the encoding to read the rest in: a mark that gives the byte order names it.
+qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs);
+
+// The first CR or LF in [b + from, b + n), or n.
+qsizetype findLineEnd(const char16_t* b, qsizetype from, qsizetype n);
+
+// Whether text in `encoding` can be decoded or encoded in pieces cut at line ends, each on its own
+// (no state carries from one line to the next); the bytes of one code unit in `unitBytes`.
+bool decodesByLine(const QByteArray& encoding, int& unitBytes);
+
 // Reads a text file in large blocks and hands out its lines, ended by CR, LF or CRLF. One leading
 // byte-order mark of the encoding is skipped (for "UTF-16" and "UTF-32" it also sets the byte
 // order); a U+FEFF after it is text. A line end at the very end of the file starts no further
@@ -86,6 +97,8 @@ public:
 
     bool failed() const { return failed_; }
     std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
+    QString path() const { return file_.fileName(); }
+    QByteArray encoding() const { return encoding_; }
 
 private:
     void startDecoding();
@@ -119,7 +132,12 @@ public:
     // Writes what is left; false when any write failed.
     bool finish();
     bool failed() const { return failed_; }
-    std::int64_t unencodableCharacters() const { return encoder_.unencodableCharacters(); }
+    std::int64_t unencodableCharacters() const { return encoder_.unencodableCharacters() + unencodableElsewhere_; }
+
+    QByteArray encoding() const { return encoding_; }
+    // Writes lines encoded elsewhere (by another TextEncoder of the same encoding), after what
+    // the buffer holds; `first` is their text's first character, `unencodable` their count.
+    void writeEncoded(const QByteArray& bytes, QChar first, std::int64_t unencodable);
 
 private:
     static constexpr qsizetype kBlockChars = 1 << 20;
@@ -129,6 +147,7 @@ private:
     QByteArray encoding_;
     TextEncoder encoder_;
     bool started_ = false;
+    std::int64_t unencodableElsewhere_ = 0;
     QString text_;
     QByteArray bytes_;
     bool failed_ = false;

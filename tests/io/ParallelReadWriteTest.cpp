@@ -1,0 +1,171 @@
+// The import and export on worker threads give what reading line by line and writing row by row
+// give, with blocks and chunks so small that quoted fields, line ends and characters cross their edges.
+#include "IoTestSupport.h"
+
+#include "io/GridExport.h"
+#include "io/GridImport.h"
+#include "platform/TextCodec.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Result {
+    QStringList rows;
+    int columns;
+    io::ImportSummary s;
+};
+
+Result import(const QString& path, const QByteArray& encoding, const QString& delimiter, int maxRows,
+              const io::ImportOptions& options) {
+    platform::LineReader reader(path, encoding, 5);
+    EXPECT_TRUE(reader.open());
+    platform::GridStore grid;
+    grid.SetColumnCount(0);
+    const io::ImportSummary s = delimiter.isEmpty()
+                                    ? io::importLines(reader, grid, {}, options)
+                                    : io::importDelimited(reader, delimiter, maxRows, grid, {}, options);
+    return {iotest::rowsOf(grid), grid.ColumnCount(), s};
+}
+
+void expectSame(const QString& path, const QByteArray& encoding, int maxRows = 1000000) {
+    for (const QString& delimiter : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("~~"), QString()}) {
+        const Result line = import(path, encoding, delimiter, maxRows, {});
+        for (qsizetype block : {1, 2, 3, 5, 8, 64, 512 * 1024}) {
+            SCOPED_TRACE("delimiter '" + delimiter.toStdString() + "', block " + std::to_string(block));
+            const Result blocks = import(path, encoding, delimiter, maxRows, {true, block});
+            EXPECT_EQ(blocks.rows, line.rows);
+            EXPECT_EQ(blocks.columns, line.columns);
+            EXPECT_EQ(blocks.s.rows, line.s.rows);
+            EXPECT_EQ(blocks.s.linesOverFieldCap, line.s.linesOverFieldCap);
+            EXPECT_EQ(blocks.s.rowsOverLimit, line.s.rowsOverLimit);
+            EXPECT_EQ(blocks.s.undecodableBytes, line.s.undecodableBytes);
+            EXPECT_EQ(blocks.s.strayQuoteLine, line.s.strayQuoteLine);
+            EXPECT_EQ(blocks.s.readFailed, line.s.readFailed);
+        }
+    }
+}
+
+const char* const kEncodings[] = {"UTF-8", "", "UTF-16", "UTF-16LE", "UTF-16BE", "ISO-8859-1", "CP1252",
+                                  "MACINTOSH", "MAC-CENTRALEUROPE", "ASCII"};
+
+QByteArray encoded(const QString& text, const QByteArray& encoding) {
+    platform::TextEncoder encoder(encoding);
+    QByteArray bytes;
+    encoder.encode(text, bytes);
+    return bytes;
+}
+
+TEST(ParallelImport, SameGridAsLineByLineInEveryEncoding) {
+    const QString texts[] = {
+        u"a,b,\rc,d,\r"_qs,
+        u"\"a,1\",\"q\"\"\"\n\"multi\nline\r\nover\rthree\",x\n"_qs,
+        u"x,\"long quoted field that runs\nover many blocks, with \"\"quotes\"\" and, commas\",y\r\nz\r\n"_qs,
+        u"a,b\nc,\"d\ne,f\n"_qs,                              // a quote that never closes
+        u"\"a\nb\",\"c\nd,e\n"_qs,                            // ... after a record over two lines
+        u"caf\u00e9,\u20ac,\U0001F600\r\n\ufeffx\n"_qs,
+        u"\ufeff\ufeffh1,h2\n"_qs,
+        u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,"
+        u"36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62\na~~b~~\n"_qs,
+        u"\n\r\n\r\n"_qs,
+        u"no line end at the end"_qs,
+        u"tab\tfields\t\"quoted\ttab\"\t\n"_qs,
+        QString(),
+    };
+    QTemporaryDir dir;
+    for (const char* encoding : kEncodings)
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::string(encoding) + ": " + text.left(30).toStdString());
+            expectSame(iotest::writeFile(dir, "in.txt", encoded(text, encoding)), encoding);
+        }
+}
+
+TEST(ParallelImport, SameCountsOfUndecodableBytesAndTheRowLimit) {
+    QTemporaryDir dir;
+    const QByteArray bytes = "a,\xFF\xFE\n\xE2\x82\n\"q\xC3\n\xA9\",x\n\xF0\x9F\x98\n";
+    for (const char* encoding : {"UTF-8", "ASCII", "CP1252"}) {
+        SCOPED_TRACE(encoding);
+        expectSame(iotest::writeFile(dir, "bad.txt", bytes), encoding);
+    }
+    const QString path = iotest::writeFile(dir, "rows.txt", "a\nb\n\"c\nd\"\ne\n\"f\ng\n");
+    for (int limit : {1, 2, 3, 4})
+        expectSame(path, "UTF-8", limit);
+    // An odd byte at the end of UTF-16.
+    expectSame(iotest::writeFile(dir, "odd.txt", QByteArray("\xFF\xFE" "a\0,\0b", 7)), "UTF-16");
+}
+
+// Random mixes of the characters that matter to the reader.
+TEST(ParallelImport, SameGridOnRandomFiles) {
+    const QString pieces[] = {u"a"_qs, u"bc"_qs, u","_qs, u","_qs, u"\""_qs, u"\"\""_qs, u"\n"_qs,
+                              u"\r"_qs, u"\r\n"_qs, u"\t"_qs, u"~"_qs, u"\u00e9"_qs, u"\u20ac"_qs};
+    std::mt19937 random(13);
+    QTemporaryDir dir;
+    for (int i = 0; i < 60; ++i) {
+        QString text;
+        const int length = static_cast<int>(random() % 200);
+        for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+        const char* encoding = kEncodings[random() % std::size(kEncodings)];
+        SCOPED_TRACE(std::string(encoding) + ": " + text.toStdString());
+        expectSame(iotest::writeFile(dir, "random.txt", encoded(text, encoding)), encoding);
+    }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray written(const platform::GridStore& grid, const io::RowLayout& layout, const std::vector<bool>* only,
+                   const QByteArray& encoding, const io::ExportOptions& options, std::int64_t& unencodable) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::LineWriter out(buffer, encoding);
+    out.buffer() += u"title\r"_qs;  // as the spreadsheet export writes its first lines
+    out.lineDone();
+    io::writeRows(grid, layout, only, out, {}, options);
+    EXPECT_TRUE(out.finish());
+    unencodable = out.unencodableCharacters();
+    return buffer.data();
+}
+
+// The export on worker threads writes the bytes of the writing row by row, chunk edges anywhere.
+TEST(ParallelExport, SameBytesAsRowByRow) {
+    std::mt19937 random(19);
+    const QString cells[] = {u"a"_qs, u""_qs, u"a,b"_qs, u"\"q\""_qs, u"line\nbreak"_qs, u"caf\u00e9"_qs,
+                             u"\u20ac"_qs, u"\U0001F600"_qs, u"tab\there"_qs, u"\ufeffmark"_qs};
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 300; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) row << cells[random() % std::size(cells)];
+        rows.push_back(row);
+    }
+    platform::GridStore grid;
+    iotest::fill(grid, 5, rows);
+    std::vector<bool> some(rows.size());
+    for (std::size_t r = 0; r < some.size(); ++r) some[r] = random() % 3 == 0;
+    for (const char* encoding : kEncodings)
+        for (const QString& delimiter : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("~~")})
+            for (const std::vector<bool>* only : std::initializer_list<const std::vector<bool>*>{nullptr, &some}) {
+                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "'" + (only ? " some" : ""));
+                const io::RowLayout layout{1, grid.ColumnCount(), delimiter, true};
+                std::int64_t lineBad = 0;
+                const QByteArray line = written(grid, layout, only, encoding, {}, lineBad);
+                for (int chunk : {1, 7, 4096}) {
+                    std::int64_t chunkBad = 0;
+                    EXPECT_EQ(written(grid, layout, only, encoding, {true, chunk}, chunkBad), line) << chunk;
+                    EXPECT_EQ(chunkBad, lineBad);
+                }
+            }
+    // A first cell that begins with U+FEFF gets its byte-order mark in both.
+    iotest::fill(grid, 2, {{u"\ufeffx"_qs}});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::LineWriter out(buffer, "UTF-8");
+    io::writeRows(grid, {1, 2, QStringLiteral(","), true}, nullptr, out, {}, {true, 1});
+    EXPECT_TRUE(out.finish());
+    EXPECT_EQ(buffer.data(), "\xEF\xBB\xBF\xEF\xBB\xBFx,\r");
+}
+
+} // namespace
