@@ -1,6 +1,7 @@
-// Arbitrary bytes through the reader in every encoding and kind, then saved and read back: the
-// second read must give the first grid, and nothing may take more than linear time (the run's
-// -timeout catches a path that does).
+// Arbitrary bytes through the reader in every encoding and kind, line by line and in parallel
+// blocks (the same grid both ways), then saved in parallel chunks and read back: the second read
+// must give the first grid, and nothing may take more than linear time (the run's -timeout
+// catches a path that does).
 //
 // Input: byte 0 picks the encoding, byte 1 the kind (CSV, TAB, text) and the reader's block size;
 // the rest is the file.
@@ -42,16 +43,24 @@ void writeScratch(QByteArrayView bytes) {
     std::abort();
 }
 
-io::ImportSummary read(Kind kind, const QByteArray& encoding, qsizetype block, platform::GridStore& grid) {
+io::ImportSummary read(Kind kind, const QByteArray& encoding, qsizetype block, platform::GridStore& grid,
+                       const io::ImportOptions& options = {}) {
     platform::LineReader reader(scratchPath(), encoding, block);
     if (!reader.open()) fail("the scratch file does not open");
     grid.SetColumnCount(0);
     switch (kind) {
-    case Kind::Csv: return io::importDelimited(reader, QStringLiteral(","), 1000000, grid, {});
-    case Kind::Tab: return io::importDelimited(reader, QStringLiteral("\t"), 1000000, grid, {});
-    case Kind::Text: return io::importLines(reader, grid, {});
+    case Kind::Csv: return io::importDelimited(reader, QStringLiteral(","), 1000000, grid, {}, options);
+    case Kind::Tab: return io::importDelimited(reader, QStringLiteral("\t"), 1000000, grid, {}, options);
+    case Kind::Text: return io::importLines(reader, grid, {}, options);
     }
     return {};
+}
+
+void expectSameGrid(const platform::GridStore& a, const platform::GridStore& b, const char* what) {
+    if (a.ListCount() != b.ListCount() || (a.ColumnCount() != b.ColumnCount() && a.ListCount() > 0)) fail(what);
+    for (int r = 0; r < a.ListCount(); ++r)
+        for (int c = 0; c < a.ColumnCount(); ++c)
+            if (a.Cell(r, c) != b.Cell(r, c)) fail(what);
 }
 
 // The bytes of the grid as the program saves it; the count of characters written as "?".
@@ -67,7 +76,7 @@ std::int64_t save(Kind kind, const QByteArray& encoding, const platform::GridSto
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     platform::LineWriter out(buffer, encoding);
-    io::writeRows(grid, layout, nullptr, out, {});
+    io::writeRows(grid, layout, nullptr, out, {}, {true, 3});
     if (!out.finish()) fail("writing to memory failed");
     return out.unencodableCharacters();
 }
@@ -82,8 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeScratch(QByteArrayView(data + 2, static_cast<qsizetype>(size - 2)));
 
     platform::GridStore first;
-    read(kind, encoding, block, first);
+    const io::ImportSummary once = read(kind, encoding, block, first);
     if (first.ColumnCount() > io::kMaxFields + 1) fail("more columns than the grid may have");
+    platform::GridStore blocks;
+    const io::ImportSummary inBlocks = read(kind, encoding, block, blocks, {true, block * 3});
+    expectSameGrid(first, blocks, "the parallel reader gives another grid");
+    if (inBlocks.undecodableBytes != once.undecodableBytes || inBlocks.strayQuoteLine != once.strayQuoteLine ||
+        inBlocks.linesOverFieldCap != once.linesOverFieldCap)
+        fail("the parallel reader gives another summary");
 
     QByteArray saved;
     // A character the encoding cannot hold is written as "?" and reported: no round trip then.
@@ -92,10 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::GridStore second;
     const io::ImportSummary again = read(kind, encoding, block, second);
     if (again.lostData() || again.strayQuoteLine != 0) fail("our own file reads back with a warning");
-    if (second.ColumnCount() != first.ColumnCount() && first.ListCount() > 0) fail("the column count changed");
-    if (second.ListCount() != first.ListCount()) fail("the row count changed");
-    for (int r = 0; r < first.ListCount(); ++r)
-        for (int c = 0; c < first.ColumnCount(); ++c)
-            if (first.Cell(r, c) != second.Cell(r, c)) fail("a cell changed");
+    expectSameGrid(first, second, "our own file reads back as another grid");
     return 0;
 }
