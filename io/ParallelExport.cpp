@@ -18,7 +18,7 @@ namespace io {
 
 namespace {
 
-constexpr std::int64_t kChunkBytes = 1 << 20;
+constexpr std::int64_t kChunkBytes = 256 * 1024;
 
 struct Chunk {
     int first = 0;
