@@ -6,7 +6,6 @@
 #include "platform/CGSConnectionPlugin.h"
 #include "platform/UrlOpener.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <utility>
@@ -60,12 +59,48 @@ void sSendFeedback() {
 
 void sEmailSupport() { platform::urlOpener().open(QUrl(kSupportPage)); }
 
-bool CheckEmailValid(const QString& address) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\w+((-\w+)|(\.\w+))*\@[A-Za-z0-9]+((\.|-)[A-Za-z0-9]+)*\.[A-Za-z0-9]+$)"));
-    // "$" also matches before a final line end; the address must be the whole text.
-    const QRegularExpressionMatch match = pattern.match(address);
-    return match.hasMatch() && match.capturedLength() == address.size();
+namespace {
+
+bool isAsciiAlnum(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+
+// Runs of `inRun` characters joined by single "." or "-": true when the whole text is such, and
+// `lastJoin` gets the last joining character (0 when none).
+template <class View, class InRun>
+bool joinedRuns(View t, InRun inRun, char16_t& lastJoin) {
+    lastJoin = 0;
+    bool afterJoin = true;  // a run must start here
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = QChar(t[i]).unicode();
+        if (inRun(c)) {
+            afterJoin = false;
+        } else if ((c == u'.' || c == u'-') && !afterJoin) {
+            afterJoin = true;
+            lastJoin = c;
+        } else {
+            return false;
+        }
+    }
+    return !afterJoin;
+}
+
+template <class View>
+bool emailValid(View t) {
+    const qsizetype at = t.indexOf(QLatin1Char('@'));
+    if (at < 0) return false;
+    char16_t join = 0;
+    const auto word = [](char16_t c) { return isAsciiAlnum(c) || c == u'_'; };
+    return joinedRuns(t.first(at), word, join) && joinedRuns(t.sliced(at + 1), isAsciiAlnum, join) && join == u'.';
+}
+
+} // namespace
+
+bool CheckEmailValid(QAnyStringView address) {
+    return address.visit([](auto t) {
+        if constexpr (std::is_same_v<decltype(t), QLatin1StringView> || std::is_same_v<decltype(t), QStringView>)
+            return emailValid(t);
+        else
+            return emailValid(QStringView(t.toString()));
+    });
 }
 
 } // namespace mCodebaseStd

@@ -2,6 +2,7 @@
 // Window transitions, the feedback mail link, the support page and the e-mail check.
 #include "platform/CGSTransitionRequestPlugin.h"
 
+#include <QAnyStringView>
 #include <QString>
 
 class QWidget;
@@ -19,7 +20,9 @@ void sSetTransitionCodes(CGSTransitionRequestPlugin& request, const QString& typ
 void sSendFeedback();
 // Opens the support web page.
 void sEmailSupport();
-// True when the whole text is one well-formed e-mail address.
-bool CheckEmailValid(const QString& address);
+// True when the whole text is one well-formed e-mail address: word characters (ASCII letters,
+// digits, "_") in runs joined by single "." or "-", one "@", then runs of ASCII letters and
+// digits joined by single "." or "-", the last join a ".".
+bool CheckEmailValid(QAnyStringView address);
 
 } // namespace mCodebaseStd

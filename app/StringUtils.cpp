@@ -3,7 +3,6 @@
 #include <QChar>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace StringUtils {
@@ -158,17 +157,17 @@ QString RTrim(const QString& s, const QString& chars) {
     return s.left(end);
 }
 
-QString HexB(const QByteArray& bytes) {
+QString HexB(QByteArrayView bytes) {
     if (bytes.isEmpty()) return {};
-    static const std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    QByteArray out(bytes.size() * 3 - 1, ' ');
+    static constexpr char digits[] = "0123456789ABCDEF";
+    QString out(bytes.size() * 3 - 1, QLatin1Char(' '));
+    QChar* o = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        out[3 * i] = digits[b >> 4];
-        out[3 * i + 1] = digits[b & 0x0F];
+        o[3 * i] = QLatin1Char(digits[b >> 4]);
+        o[3 * i + 1] = QLatin1Char(digits[b & 0x0F]);
     }
-    return QString::fromLatin1(out);
+    return out;
 }
 
 QString Reverse(const QString& s) {

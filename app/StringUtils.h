@@ -2,7 +2,7 @@
 // Text routines shared by the tasks and the action list. Each takes its text by value and
 // returns a new one; none reports an error and none yields.
 // "Characters" here are code points: a surrogate pair counts as one and is never split.
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,7 +40,7 @@ QString RTrim(const QString& s, const QString& chars);
 
 // The bytes as upper-case hexadecimal pairs separated by blanks: "0A FF".
 // Callers pass the text already encoded in the encoding the user chose.
-QString HexB(const QByteArray& bytes);
+QString HexB(QByteArrayView bytes);
 
 // The characters of s in reverse order; surrogate pairs stay whole.
 QString Reverse(const QString& s);

@@ -209,6 +209,30 @@ void GridStore::MoveSelectedRows(int before) {
     note(SelectionChanged);
 }
 
+void GridStore::TransposeData() {
+    const int n = ListCount();
+    const int m = std::max(0, d->columns);
+    std::vector<GridRow> turned;
+    turned.reserve(static_cast<std::size_t>(std::max(0, m - 1)));
+    std::vector<QString> cells(static_cast<std::size_t>(n) + 1);
+    std::vector<QStringView> views(cells.size());
+    for (int c = 1; c < m; ++c) {
+        for (int r = 0; r < n; ++r) cells[r + 1] = d->rows[r].cell(c);
+        std::copy(cells.begin(), cells.end(), views.begin());
+        turned.emplace_back(std::span<const QStringView>(views));
+    }
+    d->rows.swap(turned);
+    d->selected.assign(d->rows.size(), 0);
+    d->selectedCount = 0;
+    d->heapBytes = 0;
+    for (const GridRow& row : d->rows) d->heapBytes += row.heapBytes();
+    d->columns = n + 1;
+    d->widestRow = d->columns;
+    note(RowsRestructured);
+    note(ColumnsChanged);
+    note(SelectionChanged);
+}
+
 bool GridStore::Selected(int row) const { return d->validRow(row) && d->selected[row]; }
 
 void GridStore::SetSelected(int row, bool selected) {

@@ -60,6 +60,11 @@ public:
     // move; ListCount() for the end). They stay selected.
     void MoveSelectedRows(int before);
 
+    // Turns the grid over its diagonal, leaving column 0 out: the data cells of former column
+    // c + 1 make row c, from column 1 on, and former row r makes column r + 1. Column 0 of the
+    // new rows is empty, the column count becomes ListCount() + 1, and no row is selected.
+    void TransposeData();
+
     bool Selected(int row) const;
     void SetSelected(int row, bool selected);
     void SelectAll();

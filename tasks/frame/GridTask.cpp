@@ -94,6 +94,7 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
     };
     forEachRowRange(task.work, [&] { return grid.ListCount(); }, steps);
     run.finish(task.completion(counts));
+    if (task.afterwards) task.afterwards();
 }
 
 } // namespace

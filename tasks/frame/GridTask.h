@@ -55,6 +55,8 @@ struct GridTask {
     RowWork work = RowWork::JobThread;
     // The completion text before the elapsed seconds.
     std::function<QString(const Counts&)> completion;
+    // Runs once the completion text shows (a warning about the run).
+    std::function<void()> afterwards;
 };
 
 // "Action Complete: " + rows visited + tail.

@@ -1,12 +1,19 @@
 #include "tasks/insertformat/Register.h"
 
-#include "app/mGeneralSettings.h"
+#include "app/Links.h"
 #include "app/mCodebaseStd.h"
+#include "app/mGeneralSettings.h"
 #include "mainwindow/ActionTable.h"
+#include "mainwindow/wMain.h"
+#include "platform/Seams.h"
 #include "tasks/frame/GridTask.h"
 #include "tasks/insertformat/BlankRow.h"
 #include "tasks/insertformat/CaseOps.h"
 #include "tasks/insertformat/InsertOps.h"
+#include "tasks/insertformat/NumberOps.h"
+#include "tasks/insertformat/Transpose.h"
+
+#include <memory>
 
 namespace tasks::insertformat {
 
@@ -74,6 +81,45 @@ void startPad(wMain& w, const PadTask& t, const DialogInput& in) {
     startGridTask(w, currentColumnTask(QStringLiteral("Inserting Padding ..."), rewrite, growth), in.origin);
 }
 
+// "Action Complete ...": the number-base tasks count nothing.
+QString plainCompletion(const Counts&) { return QStringLiteral("Action Complete ..."); }
+
+GridTask numberTask(const char* base, Rewrite rewrite, Growth growth) {
+    GridTask task = rewriteTask(QStringLiteral("Converting to: ") + QLatin1String(base) +
+                                    QStringLiteral(" ...:  Selected Rows / Column"),
+                                std::move(rewrite));
+    task.growth = std::move(growth);
+    task.completion = plainCompletion;
+    return task;
+}
+
+void startHex(wMain& w) {
+    // The encoding is the one chosen when the task starts.
+    auto hex = std::make_shared<HexConverter>(w.pEncoding);
+    GridTask task = numberTask(
+        "Hexadecimal", [hex](QAnyStringView c) { return hex->convert(c); },
+        [hex](QAnyStringView c) { return hex->growth(c); });
+    task.afterwards = [hex] {
+        if (hex->unencodableCharacters() == 0) return;
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Some Characters Cannot Be Held in the Chosen Encoding ...") + platform::EndOfLine() +
+            QStringLiteral("Characters Converted as ?: %1 ...").arg(hex->unencodableCharacters()));
+    };
+    startGridTask(w, std::move(task));
+}
+
+GridTask emailTask() {
+    GridTask task;
+    task.startText = QStringLiteral("Validating Email Addresses ...:  Selected Rows / Column");
+    task.rows = RowRule::All;
+    task.operation.match = [](QAnyStringView cell) { return !mCodebaseStd::CheckEmailValid(cell); };
+    task.completion = [](const Counts& c) {
+        return QStringLiteral("Action Complete: ") + QString::number(c.cells) +
+               QStringLiteral(" Potentially Invalid Email Addresses Found ... ");
+    };
+    return task;
+}
+
 } // namespace
 
 void registerJobs() {
@@ -90,6 +136,15 @@ void registerJobs() {
     for (const PadTask& t : kPad)
         ActionTable::addDialogTask(Dialog::Insert, t.number, [t](wMain& w, const DialogInput& in) { startPad(w, t, in); });
     ActionTable::addTask(QStringLiteral("Insert Blank Row"), aInsertBlankRow);
+    ActionTable::addTask(QStringLiteral("Format as Hexadecimal"), startHex);
+    ActionTable::addTask(QStringLiteral("Format as Octal"), [](wMain& w) {
+        startGridTask(w, numberTask("Octal", toOctal, octalGrowth));
+    });
+    ActionTable::addTask(QStringLiteral("Format as Binary"), [](wMain& w) {
+        startGridTask(w, numberTask("Binary", toBinary, binaryGrowth));
+    });
+    ActionTable::addTask(QStringLiteral("Transpose Columns / Rows"), startTranspose);
+    ActionTable::addTask(QStringLiteral("Validate Email Addresses"), [](wMain& w) { startGridTask(w, emailTask()); });
 }
 
 } // namespace tasks::insertformat

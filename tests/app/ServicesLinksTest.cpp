@@ -6,12 +6,18 @@
 #include "platform/UrlOpener.h"
 #include "support/Recorders.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
+
+bool fitsLatin1(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
+}
 
 TEST(ServicesLinks, TransitionCodes) {
     struct Case {
@@ -120,6 +126,35 @@ TEST(ServicesLinks, EmailCheck) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(mCodebaseStd::CheckEmailValid(QString::fromLatin1(c.text)), c.valid);
     }
+}
+
+// The check means exactly what this pattern means, matched against the whole text.
+TEST(ServicesLinks, EmailCheckAgreesWithItsPatternOnRandomTexts) {
+    const QRegularExpression pattern(
+        QStringLiteral(R"(^\w+((-\w+)|(\.\w+))*\@[A-Za-z0-9]+((\.|-)[A-Za-z0-9]+)*\.[A-Za-z0-9]+$)"));
+    const auto byPattern = [&](const QString& text) {
+        const QRegularExpressionMatch m = pattern.match(text);
+        return m.hasMatch() && m.capturedLength() == text.size();
+    };
+    // Pieces chosen to make near misses likely: words, the joins, "@", and characters the
+    // pattern refuses (a blank, "+", a line break, a non-ASCII letter, half a surrogate pair).
+    const QString pieces[] = {"a", "Zz9", "_", "x_1", ".", "-", "@", "@", "b.co", "c-d", "..", "+",
+                              " ", "\n", QString::fromUtf16(u"\u00e9"), QString::fromUtf16(u"\U0001F600"), QString(QChar(0xD83D))};
+    std::mt19937 random(20261212);
+    int valid = 0;
+    for (int i = 0; i < 200000; ++i) {
+        QString text;
+        const int count = static_cast<int>(random() % 9);
+        for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
+        const bool expected = byPattern(text);
+        valid += expected;
+        ASSERT_EQ(mCodebaseStd::CheckEmailValid(text), expected) << text.toStdString();
+        if (fitsLatin1(text)) {
+            const QByteArray latin1 = text.toLatin1();
+            ASSERT_EQ(mCodebaseStd::CheckEmailValid(QLatin1StringView(latin1)), expected) << text.toStdString();
+        }
+    }
+    EXPECT_GT(valid, 100) << "the texts must reach both answers";
 }
 
 } // namespace

@@ -344,3 +344,36 @@ TEST(GridStore, MemoryStaysCompact) {
     store.DeleteAllRows();
     EXPECT_LT(store.MemoryUsage(), 1024u);
 }
+
+TEST(GridStore, TransposeDataTurnsTheDataCellsOverAndLeavesColumnZeroEmpty) {
+    struct Case {
+        const char* name;
+        int columns;
+        std::vector<std::vector<QString>> rows;       // with column 0
+        std::vector<std::vector<QString>> expected;   // with column 0, which comes out empty
+    };
+    const Case cases[] = {
+        {"ragged", 4, {{"1", "a", "b", "c"}, {"2", "d"}, {"3", "", "e"}},
+         {{"", "a", "d", ""}, {"", "b", "", "e"}, {"", "c", "", ""}}},
+        {"square", 3, {{"1", "a", "b"}, {"2", "c", kLong}}, {{"", "a", "c"}, {"", "b", kLong}}},
+        {"one row", 3, {{"1", "a", QStringLiteral("\u00e9")}}, {{"", "a"}, {"", QStringLiteral("\u00e9")}}},
+        {"no data column", 1, {{"1"}, {"2"}}, {}},
+        {"no column at all", 0, {{"1"}}, {}},
+        {"no row", 4, {}, {{""}, {""}, {""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridStore store;
+        store.SetColumnCount(c.columns);
+        for (const auto& row : c.rows) store.AddRow(std::span<const QString>(row));
+        if (store.ListCount()) store.SetSelected(0, true);
+        const int rows = store.ListCount();
+        store.TransposeData();
+        ReferenceGrid ref;
+        ref.columns = rows + 1;
+        ref.rows = c.expected;
+        ref.selected.assign(c.expected.size(), false);
+        expectSame(store, ref, c.name);
+        EXPECT_EQ(store.ListIndex(), -1);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "tasks/insertformat/CaseOps.h"
 #include "tasks/insertformat/InsertOps.h"
+#include "tasks/insertformat/NumberOps.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,81 @@ TEST(InsertFormatOps, AWidthIsAWholeNumberFromOneToAMillion) {
         SCOPED_TRACE(typed);
         const std::optional<int> got = parseWidth(QString::fromUtf8(typed));
         EXPECT_EQ(got.value_or(0), width);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(InsertFormatOps, HexWritesTheCellsBytesInTheEncodingChosen) {
+    struct Case {
+        const char* encoding;
+        QString cell, hex;
+        std::int64_t unencodable;
+    };
+    const Case cases[] = {
+        {"", "abc", "61 62 63", 0},
+        {"", "\t", "09", 0},
+        {"", "a", "61", 0},
+        {"", "", "", 0},
+        {"", "61 62", "36 31 20 36 32", 0},  // twice: the digits and blanks of the first
+        {"", u(u"\u00e9"), "C3 A9", 0},
+        {"UTF-8", u(u"\u20ac\U0001F600"), "E2 82 AC F0 9F 98 80", 0},
+        {"ISO-8859-1", u(u"\u00e9a"), "E9 61", 0},
+        {"ISO-8859-1", u(u"\u20ac"), "3F", 1},
+        {"ASCII", u(u"a\u00e9"), "61 3F", 1},
+        {"UTF-16", u(u"a\u00e9"), "61 00 E9 00", 0},  // no byte-order mark in a cell
+        {"CP1252", u(u"\u20ac"), "80", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + c.cell.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            HexConverter hex{QByteArray(c.encoding)};
+            expectResult(hex.convert(cell), c.cell, c.hex);
+            EXPECT_EQ(hex.unencodableCharacters(), c.unencodable);
+            EXPECT_GE(hex.growth(cell), c.hex.size() - c.cell.size());
+        });
+    }
+}
+
+TEST(InsertFormatOps, OctalAndBinaryConvertOnlyWholeDecimalNumbers) {
+    struct Case {
+        QString cell, octal, binary;
+    };
+    const QString max = "9223372036854775807";
+    const QString min = "-9223372036854775808";
+    const Case cases[] = {
+        {"0", "0", "0"},
+        {"8", "10", "1000"},
+        {"5", "5", "101"},
+        {"-8", "-10", "-1000"},
+        {"+8", "10", "1000"},
+        {"-0", "0", "0"},
+        {"007", "7", "111"},
+        {max, "777777777777777777777", QString(63, '1')},
+        {min, "-1000000000000000000000", "-1" + QString(63, '0')},
+        {"9223372036854775808", "9223372036854775808", "9223372036854775808"},  // past 64 bits: left
+        {"-9223372036854775809", "-9223372036854775809", "-9223372036854775809"},
+        {"", "", ""},
+        {"abc", "abc", "abc"},
+        {" 5", " 5", " 5"},
+        {"5 ", "5 ", "5 "},
+        {"5.0", "5.0", "5.0"},
+        {"1e3", "1e3", "1e3"},
+        {"0x10", "0x10", "0x10"},
+        {"-", "-", "-"},
+        {"+-5", "+-5", "+-5"},
+        {u(u"\u0665"), u(u"\u0665"), u(u"\u0665")},  // an Arabic-Indic five
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        eachForm(c.cell, [&](QAnyStringView cell) {
+            expectResult(toOctal(cell), c.cell, c.octal);
+            expectResult(toBinary(cell), c.cell, c.binary);
+            EXPECT_EQ(octalGrowth(cell), c.octal.size() - c.cell.size());
+            EXPECT_EQ(binaryGrowth(cell), c.binary.size() - c.cell.size());
+        });
     }
 }
 

@@ -31,14 +31,6 @@ protected:
         TaskFixture::TearDown();
     }
 
-    // One information message with this text, and no other.
-    void expectOnlyMessage(const QString& text) {
-        ASSERT_EQ(messages.all().size(), 1u);
-        EXPECT_EQ(messages.all()[0].kind, QStringLiteral("information"));
-        EXPECT_EQ(messages.all()[0].text, text);
-        messages.clear();
-    }
-
     QString padChar;
 };
 
@@ -158,7 +150,7 @@ TEST_F(InsertFormatTasks, ABadWidthOrNoChosenColumnStartsNothingAndKeepsTheDialo
         oneColumn(1);
         status.clear();
         runDialog(ActionTable::Dialog::Insert, 8, QString::fromLatin1(typed), {}, &origin);
-        expectOnlyMessage(kWidthRefusal);
+        expectOnlyInformation(kWidthRefusal);
         EXPECT_TRUE(status.empty());
         EXPECT_TRUE(origin.isVisible());
         EXPECT_EQ(data(), (Rows{{"abc"}}));
@@ -168,14 +160,14 @@ TEST_F(InsertFormatTasks, ABadWidthOrNoChosenColumnStartsNothingAndKeepsTheDialo
         SCOPED_TRACE(number);
         oneColumn(0);
         runDialog(ActionTable::Dialog::Insert, number, QStringLiteral("5"), {}, &origin);
-        expectOnlyMessage(kNoColumn);
+        expectOnlyInformation(kNoColumn);
         EXPECT_TRUE(origin.isVisible());
         EXPECT_EQ(rowNumbers(), std::vector<QString>{"1"});
     }
     for (const char* item : {"Format as UPPER CASE", "Format as lower case", "Format as Title Case"}) {
         oneColumn(0);
         run(QString::fromLatin1(item));
-        expectOnlyMessage(kNoColumn);
+        expectOnlyInformation(kNoColumn);
     }
 }
 
@@ -201,7 +193,7 @@ TEST_F(InsertFormatTasks, RewritesThatWouldGrowTheGridPastTheBoundChangeNothing)
         SCOPED_TRACE(c.name);
         status.clear();
         c.start();
-        expectOnlyMessage(kGrowthRefusal);
+        expectOnlyInformation(kGrowthRefusal);
         EXPECT_TRUE(status.empty()) << "refused before its start text";
         EXPECT_EQ(data(), grid);
         expectIdle();
@@ -316,6 +308,7 @@ TEST_F(InsertFormatClicks, EveryItemIsReachedThroughTheListAndTheDialogsProceed)
         const char* typed;          // nullptr: no dialog
         const char* caption;
         Rows after;                 // rows 1 and 2 selected, column 1 chosen
+        const char* completion = "Action Complete: 2 Rows";
     };
     const Case cases[] = {
         {"Format As Upper Case", nullptr, nullptr, {{"ab Cd"}, {"EF GH"}, {"IJ"}}},
@@ -327,6 +320,7 @@ TEST_F(InsertFormatClicks, EveryItemIsReachedThroughTheListAndTheDialogsProceed)
         {"Insert Right Padding, Align Left", "6", "Insert Desired Width, ie: 20", {{"ab Cd"}, {"eF gH*"}, {"iJ****"}}},
         {"Insert Both Sides Padding, Align Centre", "6", "Insert Desired Width, ie: 20",
          {{"ab Cd"}, {"*eF gH"}, {"**iJ**"}}},
+        {"Format As Hexadecimal", nullptr, nullptr, {{"ab Cd"}, {"65 46 20 67 48"}, {"69 4A"}}, "Action Complete ..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -337,10 +331,25 @@ TEST_F(InsertFormatClicks, EveryItemIsReachedThroughTheListAndTheDialogsProceed)
         if (c.typed) proceed(QString::fromLatin1(c.typed), QString::fromLatin1(c.caption));
         ASSERT_TRUE(platform::waitForThreads(60000));
         EXPECT_EQ(data(), c.after);
-        EXPECT_TRUE(completion().startsWith(QStringLiteral("Action Complete: 2 Rows")));
+        EXPECT_TRUE(completion().startsWith(QLatin1String(c.completion)));
         EXPECT_TRUE(messages.all().empty());
         expectIdle();
     }
+
+    setGrid({{"12", "a@b.cd"}, {"x", "y"}});
+    select({0});
+    oneColumn(1);
+    doubleClick("Format As Octal");
+    doubleClick("Format As Binary");
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(data(), (Rows{{"1110", "a@b.cd"}, {"x", "y"}})) << "12 in octal is 14, and 14 in binary 1110";
+    oneColumn(2);
+    doubleClick("Validate Email Addresses");
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
+    doubleClick("Transpose Columns / Rows");
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(data(), (Rows{{"1110", "x"}, {"a@b.cd", "y"}}));
 
     setGrid({{"a"}, {"b"}});
     w->lstGrid->SetListIndex(1);

@@ -54,6 +54,7 @@ protected:
         w->lblInfo->clear();
         w->lblCount->clear();
         w->pDupesFound = 0;
+        w->pEncoding.clear();
     }
 
     void TearDown() override {
@@ -150,6 +151,20 @@ protected:
         const QRegularExpressionMatch m = seconds.match(text);
         EXPECT_TRUE(m.hasMatch()) << text.toStdString();
         return m.hasMatch() ? text.left(m.capturedStart()) : text;
+    }
+
+    // The messages shown since the last call.
+    std::vector<RecordedMessage> takeMessages() {
+        std::vector<RecordedMessage> all = messages.all();
+        messages.clear();
+        return all;
+    }
+    // One information message with this text, and no other.
+    void expectOnlyInformation(const QString& text) {
+        const std::vector<RecordedMessage> seen = takeMessages();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].kind, QStringLiteral("information"));
+        EXPECT_EQ(seen[0].text, text);
     }
 
     // Nothing of a job is left showing.

@@ -1,0 +1,120 @@
+#include "tasks/insertformat/NumberOps.h"
+
+#include "app/StringUtils.h"
+#include "tasks/frame/CellText.h"
+
+#include <bit>
+#include <limits>
+
+namespace tasks::insertformat {
+
+namespace {
+
+// The cell's bytes would carry a byte-order mark in "UTF-16"; a cell's bytes are the text alone.
+QByteArray withoutMark(const QByteArray& encoding) {
+    const QByteArray name = platform::effectiveEncoding(encoding).toUpper();
+    if (name == "UTF-16") return "UTF-16LE";
+    if (name == "UTF-32") return "UTF-32LE";
+    return name;
+}
+
+struct WholeNumber {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+template <class View>
+std::optional<WholeNumber> parseWhole(View t) {
+    WholeNumber n;
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) n.negative = t[i++] == QLatin1Char('-');
+    if (i == t.size()) return std::nullopt;
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (n.negative ? 1 : 0);
+    for (; i < t.size(); ++i) {
+        const char16_t c = QChar(t[i]).unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        const std::uint64_t digit = c - u'0';
+        if (n.magnitude > (limit - digit) / 10) return std::nullopt;
+        n.magnitude = n.magnitude * 10 + digit;
+    }
+    return n;
+}
+
+std::optional<WholeNumber> wholeNumber(QAnyStringView cell) {
+    if (cell.empty()) return std::nullopt;
+    return withText(cell, [](auto t) { return parseWhole(t); });
+}
+
+// Digits of the number in base 2^bits, with "-" before a negative one.
+qsizetype writtenLength(const WholeNumber& n, int bits) {
+    const int width = n.magnitude ? std::bit_width(n.magnitude) : 1;
+    return (width + bits - 1) / bits + (n.negative && n.magnitude ? 1 : 0);
+}
+
+std::optional<QString> inBase(QAnyStringView cell, int bits) {
+    const std::optional<WholeNumber> n = wholeNumber(cell);
+    if (!n) return std::nullopt;
+    QString out(writtenLength(*n, bits), Qt::Uninitialized);
+    QChar* end = out.data() + out.size();
+    std::uint64_t m = n->magnitude;
+    do {
+        *--end = QLatin1Char(static_cast<char>('0' + (m & ((1u << bits) - 1))));
+        m >>= bits;
+    } while (m);
+    if (end != out.data()) *--end = QLatin1Char('-');
+    if (QAnyStringView::equal(cell, out)) return std::nullopt;
+    return out;
+}
+
+qint64 growthInBase(QAnyStringView cell, int bits) {
+    const std::optional<WholeNumber> n = wholeNumber(cell);
+    return n ? writtenLength(*n, bits) - cell.size() : 0;
+}
+
+} // namespace
+
+HexConverter::HexConverter(const QByteArray& encoding)
+    : encoder_(withoutMark(encoding)), utf8_(withoutMark(encoding) == "UTF-8") {
+    const QByteArray name = withoutMark(encoding);
+    unitBytes_ = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
+}
+
+std::optional<QString> HexConverter::convert(QAnyStringView cell) {
+    if (cell.empty()) return std::nullopt;
+    QStringView text;
+    cell.visit([&](auto t) {
+        if constexpr (std::is_same_v<decltype(t), QStringView>) {
+            text = t;
+        } else {
+            wide_.resize(t.size());
+            for (qsizetype i = 0; i < t.size(); ++i) wide_[i] = QChar(t[i]);
+            text = wide_;
+        }
+    });
+    bytes_.resize(0);  // keeps its room for the next cell
+    encoder_.encode(text, bytes_);
+    return StringUtils::HexB(bytes_);
+}
+
+qint64 HexConverter::byteLength(QAnyStringView cell) const {
+    if (!utf8_) return cell.size() * unitBytes_;
+    return withText(cell, [](auto t) {
+        qint64 bytes = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = QChar(t[i]).unicode();
+            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : QChar::isSurrogate(c) ? 2 : 3;
+        }
+        return bytes;
+    });
+}
+
+qint64 HexConverter::growth(QAnyStringView cell) const {
+    return cell.empty() ? 0 : 3 * byteLength(cell) - 1 - cell.size();
+}
+
+std::optional<QString> toOctal(QAnyStringView cell) { return inBase(cell, 3); }
+std::optional<QString> toBinary(QAnyStringView cell) { return inBase(cell, 1); }
+qint64 octalGrowth(QAnyStringView cell) { return growthInBase(cell, 3); }
+qint64 binaryGrowth(QAnyStringView cell) { return growthInBase(cell, 1); }
+
+} // namespace tasks::insertformat
