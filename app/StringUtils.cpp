@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace StringUtils {
@@ -77,16 +78,51 @@ qsizetype padNeed(const QString& s, qint64 width, const QString& pad, qsizetype*
 
 } // namespace
 
-QString TitleCase(const QString& text) {
-    QString out = text;
+namespace {
+
+QChar upper(QChar c) {
+    if (c.unicode() < 0x80) return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
+    return c.toUpper();
+}
+
+QChar lower(QChar c) {
+    if (c.unicode() < 0x80) return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+    return c.toLower();
+}
+
+template <class View>
+std::optional<QString> titleCaseChange(View text) {
+    QString out;  // made at the first character that changes; one QChar for each
+    QChar* o = nullptr;
     bool startOfWord = true;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isLetter()) out[i] = startOfWord ? c.toUpper() : c.toLower();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        QChar titled = c;
+        if (c.isLetter()) titled = startOfWord ? upper(c) : lower(c);
         startOfWord = c.isSpace();
+        if (titled != c && !o) {
+            out = QString(text.size(), Qt::Uninitialized);
+            o = out.data();
+            for (qsizetype k = 0; k < i; ++k) o[k] = text[k];
+        }
+        if (o) o[i] = titled;
     }
+    if (!o) return std::nullopt;
     return out;
 }
+
+} // namespace
+
+std::optional<QString> TitleCaseChange(QAnyStringView text) {
+    return text.visit([](auto t) -> std::optional<QString> {
+        if constexpr (std::is_same_v<decltype(t), QLatin1StringView> || std::is_same_v<decltype(t), QStringView>)
+            return titleCaseChange(t);
+        else
+            return titleCaseChange(QStringView(t.toString()));
+    });
+}
+
+QString TitleCase(const QString& text) { return TitleCaseChange(text).value_or(text); }
 
 QString Repeat(const QString& s, qint64 count) {
     if (count <= 0 || count > kMaxWidth || s.isEmpty()) return {};

@@ -2,9 +2,12 @@
 // Text routines shared by the tasks and the action list. Each takes its text by value and
 // returns a new one; none reports an error and none yields.
 // "Characters" here are code points: a surrogate pair counts as one and is never split.
+#include <QAnyStringView>
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace StringUtils {
 
@@ -15,6 +18,8 @@ inline constexpr qint64 kMaxWidth = 1000000;
 // A letter starts a word when it is the first character or follows white space; every other
 // letter is lower case: "remove selected ROW(S)" gives "Remove Selected Row(s)".
 QString TitleCase(const QString& text);
+// The same, or nothing when the text is already so (then nothing is copied).
+std::optional<QString> TitleCaseChange(QAnyStringView text);
 
 // count copies of s; empty for a count of 0 or below, or above kMaxWidth.
 QString Repeat(const QString& s, qint64 count);

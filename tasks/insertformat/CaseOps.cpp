@@ -51,9 +51,6 @@ std::optional<QString> lowerCase(QAnyStringView cell) {
     return convert(cell, 'A', 32, [](const QString& t) { return t.toLower(); });
 }
 
-std::optional<QString> titleCase(QAnyStringView cell) {
-    const QString text = cell.toString();
-    return changedOnly(text, StringUtils::TitleCase(text));
-}
+std::optional<QString> titleCase(QAnyStringView cell) { return StringUtils::TitleCaseChange(cell); }
 
 } // namespace tasks::insertformat

@@ -1,9 +1,11 @@
 #include "tasks/insertformat/NumberOps.h"
 
 #include "app/StringUtils.h"
+#include "platform/TextCodec.h"
 #include "tasks/frame/CellText.h"
 
 #include <bit>
+#include <memory>
 #include <limits>
 
 namespace tasks::insertformat {
@@ -71,29 +73,53 @@ qint64 growthInBase(QAnyStringView cell, int bits) {
     return n ? writtenLength(*n, bits) - cell.size() : 0;
 }
 
+// Each thread keeps an encoder and its buffers for the encoding it met last.
+struct HexScratch {
+    QByteArray encoding;
+    std::unique_ptr<platform::TextEncoder> encoder;
+    QString wide;
+    QByteArray bytes;
+
+    platform::TextEncoder& encoderFor(const QByteArray& name) {
+        if (!encoder || encoding != name) {
+            encoder = std::make_unique<platform::TextEncoder>(name);
+            encoding = name;
+        }
+        return *encoder;
+    }
+};
+
+HexScratch& scratch() {
+    thread_local HexScratch s;
+    return s;
+}
+
 } // namespace
 
 HexConverter::HexConverter(const QByteArray& encoding)
-    : encoder_(withoutMark(encoding)), utf8_(withoutMark(encoding) == "UTF-8") {
-    const QByteArray name = withoutMark(encoding);
-    unitBytes_ = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
+    : encoding_(withoutMark(encoding)), utf8_(encoding_ == "UTF-8") {
+    unitBytes_ = encoding_.startsWith("UTF-32") ? 4 : encoding_.startsWith("UTF-16") ? 2 : 1;
 }
 
 std::optional<QString> HexConverter::convert(QAnyStringView cell) {
     if (cell.empty()) return std::nullopt;
+    HexScratch& s = scratch();
     QStringView text;
     cell.visit([&](auto t) {
         if constexpr (std::is_same_v<decltype(t), QStringView>) {
             text = t;
         } else {
-            wide_.resize(t.size());
-            for (qsizetype i = 0; i < t.size(); ++i) wide_[i] = QChar(t[i]);
-            text = wide_;
+            s.wide.resize(t.size());
+            for (qsizetype i = 0; i < t.size(); ++i) s.wide[i] = QChar(t[i]);
+            text = s.wide;
         }
     });
-    bytes_.resize(0);  // keeps its room for the next cell
-    encoder_.encode(text, bytes_);
-    return StringUtils::HexB(bytes_);
+    platform::TextEncoder& encoder = s.encoderFor(encoding_);
+    const std::int64_t before = encoder.unencodableCharacters();
+    s.bytes.resize(0);  // keeps its room for the next cell
+    encoder.encode(text, s.bytes);
+    if (const std::int64_t bad = encoder.unencodableCharacters() - before) unencodable_ += bad;
+    return StringUtils::HexB(s.bytes);
 }
 
 qint64 HexConverter::byteLength(QAnyStringView cell) const {

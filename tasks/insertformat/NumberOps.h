@@ -1,11 +1,11 @@
 #pragma once
 // What the number-base tasks do to one cell, and how much each can add to it.
-#include "platform/TextCodec.h"
-
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <atomic>
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,8 @@
 namespace tasks::insertformat {
 
 // The bytes of a cell in an encoding, as StringUtils::HexB writes them ("61 62 63"). Characters
-// the encoding cannot hold are written as "?" and counted. One converter serves a whole run.
+// the encoding cannot hold are written as "?" and counted. One converter serves a whole run, on
+// any number of threads at once.
 class HexConverter {
 public:
     // The encoding as pEncoding names it (empty: the system default, UTF-8).
@@ -23,16 +24,15 @@ public:
     std::optional<QString> convert(QAnyStringView cell);
     // Characters the conversion adds to the cell; never less than it adds.
     qint64 growth(QAnyStringView cell) const;
-    std::int64_t unencodableCharacters() const { return encoder_.unencodableCharacters(); }
+    std::int64_t unencodableCharacters() const { return unencodable_; }
 
 private:
     qint64 byteLength(QAnyStringView cell) const;
 
-    platform::TextEncoder encoder_;
+    QByteArray encoding_;
     bool utf8_;
     int unitBytes_;  // bytes per UTF-16 unit in the other encodings
-    QString wide_;
-    QByteArray bytes_;
+    std::atomic<std::int64_t> unencodable_ = 0;
 };
 
 // A cell holding a whole decimal number (an optional sign, then digits, within 64 bits) written

@@ -54,12 +54,15 @@ struct PadTask {
 
 const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
 
+// Every task here reads nothing but its cell and inputs fixed at its start: its rows go to the
+// worker threads.
+
 // The chosen column of the selected rows, whatever the scope option says.
 GridTask currentColumnTask(const QString& startText, Rewrite rewrite, Growth growth) {
     GridTask task = rewriteTask(startText, std::move(rewrite));
     task.columns = ColumnRule::Current;
     task.growth = std::move(growth);
-    return task;
+    return onWorkers(std::move(task));
 }
 
 void startInsert(wMain& w, const InsertTask& t, const DialogInput& in) {
@@ -117,7 +120,7 @@ GridTask emailTask() {
         return QStringLiteral("Action Complete: ") + QString::number(c.cells) +
                QStringLiteral(" Potentially Invalid Email Addresses Found ... ");
     };
-    return task;
+    return onWorkers(std::move(task));
 }
 
 } // namespace

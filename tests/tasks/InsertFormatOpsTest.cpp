@@ -49,6 +49,8 @@ TEST(InsertFormatOps, TitleCaseIsTheActionListsRule) {
         {"hello   WORLD\tagain\nnow", "Hello   World\tAgain\nNow"},
         {u(u"\u00e9cole \u00c9L\u00c8VE"), u(u"\u00c9cole \u00c9l\u00e8ve")},
         {"123abc", "123abc"},
+        {u(u"\u00ff\u00c0 x"), u(u"\u0178\u00e0 X")},  // a Latin-1 cell whose capital is not Latin-1
+        {"Remove Selected Row(S)", "Remove Selected Row(s)"},
     };
     for (const auto& [cell, title] : cases) {
         SCOPED_TRACE(cell.toStdString());
