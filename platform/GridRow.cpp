@@ -55,6 +55,11 @@ void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
 // glibc keeps one size word before every block.
 constexpr std::size_t kMallocHeaderBytes = 8;
 
+// How much a block grew from `before` usable bytes.
+std::ptrdiff_t grownFrom(std::size_t before, void* block) {
+    return static_cast<std::ptrdiff_t>(malloc_usable_size(block)) - static_cast<std::ptrdiff_t>(before);
+}
+
 void* allocate(std::size_t bytes) {
     void* p = std::malloc(bytes);
     if (!p) throw std::bad_alloc();
@@ -205,15 +210,12 @@ int GridRow::cellLength(int column) const {
 
 std::int64_t GridRow::textLength() const { return Layout::of(block_).totalUnits(); }
 
-void GridRow::setCell(int column, QStringView text) {
-    if (column < 0) return;
+std::ptrdiff_t GridRow::setCell(int column, QStringView text) {
+    if (column < 0) return 0;
     Layout l = Layout::of(block_);
     const auto col = static_cast<std::uint32_t>(column);
-    if (col >= l.cells && text.isEmpty()) return;  // already reads empty
-    if (!block_ || (!l.wideText && !fitsLatin1(text))) {
-        rebuild(column, text);
-        return;
-    }
+    if (col >= l.cells && text.isEmpty()) return 0;  // already reads empty
+    if (!block_ || (!l.wideText && !fitsLatin1(text))) return rebuildCounted(column, text);
     // Writes past the last stored cell (an import filling a row field by field) append cells.
     const std::uint32_t added = col >= l.cells ? col + 1 - l.cells : 0;
     const std::size_t total = l.totalUnits();
@@ -223,10 +225,8 @@ void GridRow::setCell(int column, QStringView text) {
     const auto newLen = static_cast<std::size_t>(text.size());
     const std::size_t newTotal = total - oldLen + newLen;
     if (newTotal > 0xffffffffu || l.cells + added > kCountMask) throw std::bad_alloc();
-    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) {
-        rebuild(column, text);
-        return;
-    }
+    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) return rebuildCounted(column, text);
+    std::ptrdiff_t grown = 0;
     if (newLen != oldLen || added) {
         // Same form: move the cells after this one. A growing row gets some room to spare, so a
         // task lengthening every cell of a row does not reallocate it for each one.
@@ -239,6 +239,7 @@ void GridRow::setCell(int column, QStringView text) {
             if (!p) throw std::bad_alloc();
             block_ = static_cast<unsigned char*>(p);
             l = Layout::of(block_);
+            grown = grownFrom(room, block_);
         }
         if (added) {
             // The text moves up to make room for the new cells' ends; they start empty.
@@ -256,9 +257,17 @@ void GridRow::setCell(int column, QStringView text) {
             // Give back what a much shorter row no longer needs.
             if (void* p = std::realloc(block_, newBytes)) block_ = static_cast<unsigned char*>(p);
             l = Layout::of(block_);
+            grown = grownFrom(room, block_);
         }
     }
     copyText(l.text + start * l.unit(), l.wideText, pieceOf(text));
+    return grown;
+}
+
+std::ptrdiff_t GridRow::rebuildCounted(int column, QStringView text) {
+    const auto before = static_cast<std::ptrdiff_t>(heapBytes());
+    rebuild(column, text);
+    return static_cast<std::ptrdiff_t>(heapBytes()) - before;
 }
 
 void GridRow::rebuild(int column, QStringView text) {

@@ -31,8 +31,9 @@ public:
     int cellLength(int column) const;
     // Characters (UTF-16 units) of all its cells together.
     std::int64_t textLength() const;
-    // Rewrites only this row; columns past the stored ones are added as empty cells.
-    void setCell(int column, QStringView text);
+    // Rewrites only this row; columns past the stored ones are added as empty cells. Returns how
+    // much heapBytes() changed.
+    std::ptrdiff_t setCell(int column, QStringView text);
     // Drops the cells from `cells` on.
     void truncate(int cells);
 
@@ -41,6 +42,7 @@ public:
 
 private:
     void rebuild(int column, QStringView text);
+    std::ptrdiff_t rebuildCounted(int column, QStringView text);
 
     unsigned char* block_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/GridStore.h"
 
 #include "platform/GridRow.h"
+#include "platform/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,9 +98,7 @@ std::int64_t GridStore::RowTextLength(int row) const { return d->validRow(row) ?
 void GridStore::SetCell(int row, int column, const QString& text) {
     if (!d->validRow(row) || column < 0 || column >= d->columns) return;
     GridRow& r = d->rows[row];
-    const std::size_t before = r.heapBytes();
-    r.setCell(column, text);
-    d->heapBytes = d->heapBytes - before + r.heapBytes();
+    d->heapBytes += static_cast<std::size_t>(r.setCell(column, text));
     d->widestRow = std::max(d->widestRow, r.cellCount());
     noteRows(CellsChanged, row, row);
 }
@@ -152,10 +151,21 @@ void GridStore::RemoveRows(const std::vector<bool>& remove) { TakeRows(remove); 
 std::vector<GridRow> GridStore::TakeRows(const std::vector<bool>& remove) {
     std::vector<GridRow> taken;
     const std::size_t n = d->rows.size();
+    auto removed = [&](std::size_t r) { return r < remove.size() && remove[r]; };
+    // The removed rows lie all over memory, so asking each for its size is mostly waiting:
+    // workers wait side by side before the rows move.
+    const int pieces = static_cast<int>(std::min<std::size_t>(64, n / 16384 + 1));
+    std::vector<std::size_t> bytes(static_cast<std::size_t>(pieces), 0);
+    runPieces(pieces, [&](int p) {
+        const std::size_t from = n * static_cast<std::size_t>(p) / static_cast<std::size_t>(pieces);
+        const std::size_t to = n * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(pieces);
+        for (std::size_t r = from; r < to; ++r)
+            if (removed(r)) bytes[static_cast<std::size_t>(p)] += d->rows[r].heapBytes();
+    });
+    for (std::size_t b : bytes) d->heapBytes -= b;
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
-        if (r < remove.size() && remove[r]) {
-            d->heapBytes -= d->rows[r].heapBytes();
+        if (removed(r)) {
             d->selectedCount -= d->selected[r];
             taken.push_back(std::move(d->rows[r]));
             continue;

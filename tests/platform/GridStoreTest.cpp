@@ -248,6 +248,9 @@ TEST(GridStore, RandomEditsMatchTheReference) {
         }
     }
     expectSame(store, ref, "random edits, end");
+    // Every byte the rewrites counted in or out is counted out again as the rows go.
+    store.RemoveRows(std::vector<bool>(store.ListCount(), true));
+    EXPECT_LT(store.MemoryUsage(), 4096u);
 }
 
 TEST(GridStore, SelectionAndCurrentRow) {
