@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace tasks {
 
 namespace {
@@ -40,7 +42,17 @@ TaskRun::TaskRun(wMain& w, const QString& startText) : w_(w), throttle_(w) {
 
 void TaskRun::progress(int row) {
     lastRow_ = row;
-    if (throttle_.due()) progressNow(row);
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (throttle_.due()) {
+        skipNext_ = 0;
+        progressNow(row);
+    } else {
+        skipNext_ = std::min(2 * skipNext_ + 1, 63);
+        skip_ = skipNext_;
+    }
 }
 
 void TaskRun::progressNow(int row) {

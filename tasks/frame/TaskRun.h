@@ -45,6 +45,10 @@ private:
     double t0_ = 0;
     int lastRow_ = -1;
     int lastWritten_ = -1;
+    // Rows to pass before the clock is read again: grows while reads find nothing due, so a fast
+    // task does not read the clock for every row, and drops to none once a write was due.
+    int skip_ = 0;
+    int skipNext_ = 0;
 };
 
 } // namespace tasks
