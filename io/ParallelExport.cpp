@@ -27,6 +27,7 @@ struct Chunk {
     QChar firstChar;
     std::int64_t unencodable = 0;
     int lastRow = -1;   // the last row written
+    qsizetype expect = 0;   // characters the chunk will likely take
     std::exception_ptr error;
 };
 
@@ -70,6 +71,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
         written.clear();
     };
 
+    std::int64_t perRow = 0;   // bytes per row so far, for the chunks' sizes
     for (int next = 0; next < rows;) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<Chunk> batch;
@@ -78,6 +80,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
             c.first = next;
             c.end = static_cast<int>(std::min<std::int64_t>(rows, static_cast<std::int64_t>(next) + chunkRows));
             next = c.end;
+            c.expect = static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes * 2, perRow * (c.end - c.first) * 9 / 8));
             batch.push_back(std::move(c));
         }
         WorkDone done;
@@ -97,7 +100,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
         if (took < slice / 2) chunkRows = std::min(chunkRows * 2, 1 << 20);
         if (took > slice) chunkRows = std::max(chunkRows / 2, 64);
         // A chunk's text and bytes stay near kChunkBytes: memory, not only time, bounds a batch.
-        const std::int64_t perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, batchRows));
+        perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, batchRows));
         chunkRows = static_cast<int>(std::clamp<std::int64_t>(kChunkBytes / perRow, 64, chunkRows));
         platform::yieldNow();
     }

@@ -127,6 +127,7 @@ void parse(Block& b, std::unique_ptr<DelimitedParser> going, Context& cx) {
     std::unique_ptr<DelimitedParser> parser =
         going ? std::move(going) : std::make_unique<DelimitedParser>(delimited ? cx.delimiter : QStringLiteral(","), kMaxFields);
 
+    b.fields.reserve(static_cast<std::size_t>(b.text.size() / 8));
     const char16_t* t = reinterpret_cast<const char16_t*>(b.text.constData());
     const qsizetype n = b.text.size();
     const char16_t* const begin = t;
