@@ -1,18 +1,16 @@
 // The export on worker threads: rows are formatted and encoded in chunks, a batch of chunks at a
-// time, and written in order. While a batch runs the job's thread does not give way, so the grid
-// cannot change under the workers; it writes the bytes of the batch before and gives way between
-// batches. Batches grow or shrink to take about a time slice.
+// time, and written in order. While a batch runs the job's thread takes chunks too and does not
+// give way, so the grid cannot change under the workers; it gives way between batches. Batches
+// grow or shrink to take about a time slice, and a chunk's bytes stay near kChunkBytes.
 #include "io/GridExport.h"
 
-#include "io/WorkerPool.h"
 #include "platform/CooperativeThread.h"
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <mutex>
 
 namespace io {
 
@@ -28,25 +26,21 @@ struct Chunk {
     std::int64_t unencodable = 0;
     int lastRow = -1;   // the last row written
     qsizetype expect = 0;   // characters the chunk will likely take
-    std::exception_ptr error;
 };
 
 void format(Chunk& c, const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
             const QByteArray& encoding) {
-    try {
-        QString text;
-        for (int r = c.first; r < c.end; ++r) {
-            if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) continue;
-            appendRow(text, grid, r, layout);
-            c.lastRow = r;
-        }
-        if (!text.isEmpty()) c.firstChar = text.front();
-        platform::TextEncoder encoder(encoding);
-        encoder.encode(text, c.bytes);
-        c.unencodable = encoder.unencodableCharacters();
-    } catch (...) {
-        c.error = std::current_exception();
+    QString text;
+    text.reserve(c.expect);
+    for (int r = c.first; r < c.end; ++r) {
+        if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) continue;
+        appendRow(text, grid, r, layout);
+        c.lastRow = r;
     }
+    if (!text.isEmpty()) c.firstChar = text.front();
+    platform::TextEncoder encoder(encoding);
+    encoder.encode(text, c.bytes);
+    c.unencodable = encoder.unencodableCharacters();
 }
 
 } // namespace
@@ -56,55 +50,39 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
     int unit;
     const QByteArray encoding = out.encoding();
     if (!platform::decodesByLine(encoding, unit)) return false;
-    WorkerPool& pool = WorkerPool::shared();
+    const int threads = platform::workerThreads();
     const int rows = grid.ListCount();
     const auto slice = std::chrono::milliseconds(15);
     int chunkRows = std::max(1, options.firstChunkRows);
-
-    std::vector<Chunk> written;   // the batch before, to be written while the next one runs
-    auto writeOut = [&] {
-        for (const Chunk& c : written) {
-            if (c.error) std::rethrow_exception(c.error);
-            out.writeEncoded(c.bytes, c.firstChar, c.unencodable);
-            if (progress && c.lastRow >= 0) progress(c.lastRow);
-        }
-        written.clear();
-    };
-
     std::int64_t perRow = 0;   // bytes per row so far, for the chunks' sizes
+
     for (int next = 0; next < rows;) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<Chunk> batch;
-        for (int k = 0; k < pool.size() && next < rows; ++k) {
+        for (int k = 0; k < threads && next < rows; ++k) {
             Chunk c;
             c.first = next;
             c.end = static_cast<int>(std::min<std::int64_t>(rows, static_cast<std::int64_t>(next) + chunkRows));
-            next = c.end;
             c.expect = static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes * 2, perRow * (c.end - c.first) * 9 / 8));
+            next = c.end;
             batch.push_back(std::move(c));
         }
-        WorkDone done;
-        for (Chunk& c : batch)
-            pool.submit([&c, &grid, &layout, onlyRows, &encoding, &done] {
-                format(c, grid, layout, onlyRows, encoding);
-                done.signal();
-            });
-        writeOut();
-        while (!done.waitFor(static_cast<std::int64_t>(batch.size()), false)) {
-        }
+        platform::runPieces(static_cast<int>(batch.size()),
+                            [&](int i) { format(batch[static_cast<std::size_t>(i)], grid, layout, onlyRows, encoding); });
         std::int64_t bytes = 0;
-        for (const Chunk& c : batch) bytes += c.bytes.size();
-        const std::int64_t batchRows = static_cast<std::int64_t>(batch.back().end - batch.front().first);
-        written = std::move(batch);
+        for (const Chunk& c : batch) {
+            bytes += c.bytes.size();
+            out.writeEncoded(c.bytes, c.firstChar, c.unencodable);
+            if (progress && c.lastRow >= 0) progress(c.lastRow);
+        }
         const auto took = std::chrono::steady_clock::now() - start;
         if (took < slice / 2) chunkRows = std::min(chunkRows * 2, 1 << 20);
         if (took > slice) chunkRows = std::max(chunkRows / 2, 64);
-        // A chunk's text and bytes stay near kChunkBytes: memory, not only time, bounds a batch.
-        perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, batchRows));
+        // Memory, not only time, bounds a chunk.
+        perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, batch.back().end - batch.front().first));
         chunkRows = static_cast<int>(std::clamp<std::int64_t>(kChunkBytes / perRow, 64, chunkRows));
         platform::yieldNow();
     }
-    writeOut();
     return true;
 }
 

@@ -1,33 +1,29 @@
-// The import on worker threads. The job's thread reads the file in blocks cut at line ends and
-// hands each to a worker, which decodes and parses it as if a record began there. Blocks are then
-// taken in file order: one that follows a block ending inside a quoted field is parsed again,
-// going on with that block's parser. Once a block's first row number is known, a worker builds
-// its rows, and the job's thread adds them to the grid.
+// The import on worker threads, a batch of blocks at a time. The job's thread reads the file in
+// blocks cut at line ends; the workers decode and parse each as if a record began there. The blocks
+// are then taken in file order: one that follows a block ending inside a quoted field is parsed
+// again, going on with that block's parser. With every block's first row number known, the workers
+// build the rows, and the job's thread adds them to the grid and gives way between batches.
 #include "io/GridImport.h"
 
 #include "io/DelimitedParser.h"
 #include "io/ImportRows.h"
-#include "io/WorkerPool.h"
 #include "platform/CooperativeThread.h"
 #include "platform/GridRow.h"
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkerPool.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <limits>
 #include <deque>
-#include <exception>
-#include <mutex>
 #include <memory>
 
 namespace io {
 
 namespace {
-
-enum Stage { Parsing, Parsed, Building, Built };
 
 struct Record {
     qsizetype first;   // index of its first field in Block::fields
@@ -56,49 +52,14 @@ struct Block {
     std::vector<platform::GridRow> rows;
     ColumnRule rule;
     std::int64_t linesOverFieldCap = 0;
-
-    std::atomic<int> stage{Parsing};
+    int firstRow = 0;
+    qsizetype count = 0;   // rows to build: the records within the row limit
 };
 
 struct Context {
     QString delimiter;   // empty: one row per line
     QByteArray encoding;
     int unit = 1;
-    WorkDone done;
-    std::mutex mutex;
-    std::exception_ptr error;   // the first a worker met
-
-    // Runs a piece of work on a worker; an exception is kept for the job's thread to throw.
-    template <class F>
-    void guard(F&& work) {
-        try {
-            work();
-        } catch (...) {
-            {
-                std::lock_guard lock(mutex);
-                if (!error) error = std::current_exception();
-            }
-            done.signal();
-        }
-    }
-    void rethrow() {
-        std::lock_guard lock(mutex);
-        if (error) std::rethrow_exception(error);
-    }
-};
-
-// Nothing the workers use goes before they have all signalled, on every way out.
-class WaitForAll {
-public:
-    WaitForAll(WorkDone& done, const std::int64_t& handedOut) : done_(done), handedOut_(handedOut) {}
-    ~WaitForAll() {
-        while (!done_.waitFor(handedOut_, false)) {
-        }
-    }
-
-private:
-    WorkDone& done_;
-    const std::int64_t& handedOut_;
 };
 
 // Where the line that `b[q]` ends goes on: the line end's length at q (0: not a line end).
@@ -109,7 +70,7 @@ int lineEndAt(const Unit* b, qsizetype q, qsizetype n) {
     return q + 1 < n && b[q + 1] == Unit('\n') ? 2 : 1;
 }
 
-void parse(Block& b, std::unique_ptr<DelimitedParser> going, Context& cx) {
+void parse(Block& b, std::unique_ptr<DelimitedParser> going, const Context& cx) {
     if (!b.bytes.isEmpty()) {
         platform::TextDecoder decoder(cx.encoding);
         decoder.decode(b.bytes, b.text);
@@ -162,11 +123,11 @@ void parse(Block& b, std::unique_ptr<DelimitedParser> going, Context& cx) {
     }
     if (parser->open()) b.openRecordLine = recordLine;
     b.parser = std::move(parser);
-    b.stage.store(Parsed, std::memory_order_release);
-    cx.done.signal();
 }
 
-void build(Block& b, int firstRow, qsizetype count, Context& cx) {
+void build(Block& b, const Context& cx) {
+    const int firstRow = b.firstRow;
+    const qsizetype count = b.count;
     RowNumber number;
     std::vector<QStringView> cells;
     cells.reserve(kMaxFields + 1);
@@ -188,8 +149,6 @@ void build(Block& b, int firstRow, qsizetype count, Context& cx) {
     b.text = QString();
     std::vector<QStringView>().swap(b.fields);
     b.owned.clear();
-    b.stage.store(Built, std::memory_order_release);
-    cx.done.signal();
 }
 
 // Reads the next block of whole lines from `file`; `carry` holds the start of a line read before.
@@ -258,71 +217,54 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
         maxRows = std::numeric_limits<int>::max();
     }
 
-    WorkerPool& pool = WorkerPool::shared();
-    const std::size_t window = static_cast<std::size_t>(pool.size()) + 2;
-    std::deque<std::unique_ptr<Block>> blocks;   // in file order, not yet in the grid
-    std::size_t settled = 0;                      // blocks[0, settled) are parsed for good
-    std::unique_ptr<DelimitedParser> lastParser;  // of the last block parsed for good
+    const int threads = platform::workerThreads();
+    std::unique_ptr<DelimitedParser> lastParser;  // of the last block taken
     bool lastOpen = false;                        // that block ended inside a quoted field
-    std::int64_t finalRows = 0, finalLines = 0;
+    std::int64_t finalRows = 0, finalLines = 0;   // records and lines of the blocks taken
     std::int64_t openRecordStart = -1;           // the line a record open at the end began on
-    std::int64_t handedOut = 0;                    // work handed out
-    std::int64_t seen = 0;                       // work seen ended
     QByteArray carry;
     bool eof = false;
     ColumnRule rule;
-    WaitForAll finished(cx.done, handedOut);
+    auto lastYield = std::chrono::steady_clock::now();
 
-    for (;;) {
-        while (!eof && blocks.size() < window) {
-            std::unique_ptr<Block> b = nextBlock(file, carry, blockBytes, cx.unit, bigEndian, eof, s.readFailed);
-            if (!b) break;
-            Block* raw = b.get();
-            blocks.push_back(std::move(b));
-            ++handedOut;
-            pool.submit([raw, &cx] { cx.guard([&] { parse(*raw, nullptr, cx); }); });
-        }
-        for (; settled < blocks.size(); ++settled) {
-            Block& b = *blocks[settled];
-            if (b.stage.load(std::memory_order_acquire) != Parsed) break;
-            if (lastOpen != b.startsOpen) {
-                // It began inside a quoted field: parse it again as the rest of that record.
-                b.stage.store(Parsing, std::memory_order_relaxed);
-                ++handedOut;
-                pool.submit([&b, going = lastParser.release(), &cx] {
-                    cx.guard([&] { parse(b, std::unique_ptr<DelimitedParser>(going), cx); });
-                });
-                break;
-            }
-            const int firstRow = static_cast<int>(std::min<std::int64_t>(finalRows, maxRows));
-            const qsizetype count = static_cast<qsizetype>(
+    while (!eof) {
+        std::vector<std::unique_ptr<Block>> batch;
+        while (!eof && static_cast<int>(batch.size()) < threads)
+            if (std::unique_ptr<Block> b = nextBlock(file, carry, blockBytes, cx.unit, bigEndian, eof, s.readFailed))
+                batch.push_back(std::move(b));
+        if (batch.empty()) break;
+        const int n = static_cast<int>(batch.size());
+        platform::runPieces(n, [&](int i) { parse(*batch[static_cast<std::size_t>(i)], nullptr, cx); });
+        for (const std::unique_ptr<Block>& p : batch) {
+            Block& b = *p;
+            // It began inside a quoted field: parse it again as the rest of that record (rare).
+            if (lastOpen != b.startsOpen) parse(b, std::move(lastParser), cx);
+            b.firstRow = static_cast<int>(std::min<std::int64_t>(finalRows, maxRows));
+            b.count = static_cast<qsizetype>(
                 std::clamp<std::int64_t>(maxRows - finalRows, 0, static_cast<std::int64_t>(b.records.size())));
             if (b.parser->open()) openRecordStart = b.openRecordLine >= 0 ? finalLines + b.openRecordLine : openRecordStart;
             finalRows += static_cast<std::int64_t>(b.records.size());
             finalLines += b.lines;
-            s.rowsOverLimit += static_cast<std::int64_t>(b.records.size()) - count;
+            s.rowsOverLimit += static_cast<std::int64_t>(b.records.size()) - b.count;
             lastOpen = b.parser->open();
             lastParser = std::move(b.parser);
-            b.stage.store(Building, std::memory_order_relaxed);
-            ++handedOut;
-            pool.submit([&b, firstRow, count, &cx] { cx.guard([&] { build(b, firstRow, count, cx); }); });
         }
-        while (!blocks.empty() && blocks.front()->stage.load(std::memory_order_acquire) == Built) {
-            Block& b = *blocks.front();
+        platform::runPieces(n, [&](int i) { build(*batch[static_cast<std::size_t>(i)], cx); });
+        for (const std::unique_ptr<Block>& p : batch) {
+            Block& b = *p;
             s.rows += static_cast<int>(b.rows.size());
             s.undecodableBytes += b.undecodable;
             s.linesOverFieldCap += b.linesOverFieldCap;
             rule.add(b.rule);
             if (delimited && rule.columns() > grid.ColumnCount()) grid.SetColumnCount(rule.columns());
             grid.AddRows(std::move(b.rows));
-            if (progress && !b.records.empty()) progress(s.rows);
-            blocks.pop_front();
-            --settled;
         }
-        if (eof && blocks.empty()) break;
-        cx.done.waitFor(seen + 1, true);
-        seen = cx.done.done();
-        cx.rethrow();
+        if (progress && s.rows > 0) progress(s.rows);
+        batch.clear();
+        if (std::chrono::steady_clock::now() - lastYield > std::chrono::milliseconds(8)) {
+            platform::yieldNow();
+            lastYield = std::chrono::steady_clock::now();
+        }
     }
 
     if (delimited && lastParser && lastParser->open() && !s.readFailed) {
