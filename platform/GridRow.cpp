@@ -270,6 +270,28 @@ std::ptrdiff_t GridRow::rebuildCounted(int column, QStringView text) {
     return static_cast<std::ptrdiff_t>(heapBytes()) - before;
 }
 
+void GridRow::setCells(std::span<const int> columns, std::span<const QStringView> texts) {
+    if (columns.empty()) return;
+    const Layout l = Layout::of(block_);
+    bool sameLengths = true;
+    for (std::size_t k = 0; k < columns.size() && sameLengths; ++k)
+        sameLengths = static_cast<std::uint32_t>(columns[k]) < l.cells &&
+                      static_cast<qsizetype>(l.end(columns[k]) - l.end(columns[k] - 1)) == texts[k].size();
+    if (columns.size() == 1 || sameLengths) {
+        // Texts of the same lengths are copied where they stand, with no new block.
+        for (std::size_t k = 0; k < columns.size(); ++k) setCell(columns[k], texts[k]);
+        return;
+    }
+    const std::size_t count = std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
+    unsigned char* fresh = encode(count, [&](std::size_t i) {
+        const auto at = std::lower_bound(columns.begin(), columns.end(), static_cast<int>(i));
+        if (at != columns.end() && *at == static_cast<int>(i)) return pieceOf(texts[at - columns.begin()]);
+        return i < l.cells ? l.piece(static_cast<int>(i)) : Piece{};
+    });
+    std::free(block_);
+    block_ = fresh;
+}
+
 void GridRow::rebuild(int column, QStringView text) {
     const std::size_t cells = std::max<std::size_t>(Layout::of(block_).cells, static_cast<std::size_t>(column) + 1);
     unsigned char* fresh = reencode(block_, cells, column, text);

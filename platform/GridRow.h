@@ -34,6 +34,9 @@ public:
     // Rewrites only this row; columns past the stored ones are added as empty cells. Returns how
     // much heapBytes() changed.
     std::ptrdiff_t setCell(int column, QStringView text);
+    // Several cells of this row rewritten at once, in one new block: `columns` ascending, each
+    // with its text in `texts`.
+    void setCells(std::span<const int> columns, std::span<const QStringView> texts);
     // Drops the cells from `cells` on.
     void truncate(int cells);
 

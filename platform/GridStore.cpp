@@ -103,6 +103,21 @@ void GridStore::SetCell(int row, int column, const QString& text) {
     noteRows(CellsChanged, row, row);
 }
 
+void GridStore::SetCells(int row, std::span<const int> columns, std::span<const QStringView> texts) {
+    if (!d->validRow(row) || columns.empty()) return;
+    if (columns.front() < 0 || columns.back() >= d->columns) {
+        // Outside the grid: each cell alone, so that those are ignored.
+        for (std::size_t i = 0; i < columns.size(); ++i) SetCell(row, columns[i], texts[i].toString());
+        return;
+    }
+    GridRow& r = d->rows[row];
+    const std::size_t before = r.heapBytes();
+    r.setCells(columns, texts);
+    d->heapBytes = d->heapBytes - before + r.heapBytes();
+    d->widestRow = std::max(d->widestRow, r.cellCount());
+    noteRows(CellsChanged, row, row);
+}
+
 void GridStore::AddRow(const QString& first) {
     const QStringView cell(first);
     AddRow(std::span<const QStringView>(&cell, 1));

@@ -35,6 +35,9 @@ public:
     // A cell's text without a copy, for readers of many cells; valid until the grid changes.
     QAnyStringView CellView(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
+    // Several cells of one row at once (a task rewriting whole rows): `columns` ascending and
+    // inside the grid, each with its text in `texts`. The row is rebuilt once.
+    void SetCells(int row, std::span<const int> columns, std::span<const QStringView> texts);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
     // Characters of all the cells a row holds, in O(1).

@@ -37,6 +37,22 @@ struct RangeResult {
     }
 };
 
+// The edits of a range, a row at a time: a row whose cells all change is rebuilt once.
+void applyEdits(platform::GridStore& grid, const std::vector<RangeResult::Edit>& edits) {
+    thread_local std::vector<int> columns;
+    thread_local std::vector<QStringView> texts;
+    for (std::size_t i = 0; i < edits.size();) {
+        const int row = edits[i].row;
+        columns.clear();
+        texts.clear();
+        for (; i < edits.size() && edits[i].row == row; ++i) {
+            columns.push_back(edits[i].column);
+            texts.push_back(edits[i].text);
+        }
+        grid.SetCells(row, columns, texts);
+    }
+}
+
 // The cells of one row, read only; what changes goes into `out`.
 void workRow(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
              RangeResult& out) {
@@ -81,7 +97,7 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
         }
     };
     steps.apply = [&](RowRange range, RangeResult& out) {
-        for (const RangeResult::Edit& e : out.edits) grid.SetCell(e.row, e.column, e.text);
+        applyEdits(grid, out.edits);
         for (int row : out.matchedRows) grid.SetSelected(row, true);
         counts.cells += out.cells;
         counts.total += out.total;

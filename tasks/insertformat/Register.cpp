@@ -54,8 +54,9 @@ struct PadTask {
 
 const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
 
-// Every task here reads nothing but its cell and inputs fixed at its start: its rows go to the
-// worker threads.
+// Every task here reads nothing but its cell and inputs fixed at its start, so its rows may go to
+// the worker threads; the case and hexadecimal tasks, which change nearly every cell they visit,
+// measured faster on the job's thread.
 
 // The chosen column of the selected rows, whatever the scope option says.
 GridTask currentColumnTask(const QString& startText, Rewrite rewrite, Growth growth) {
@@ -93,7 +94,7 @@ GridTask numberTask(const char* base, Rewrite rewrite, Growth growth) {
                                 std::move(rewrite));
     task.growth = std::move(growth);
     task.completion = plainCompletion;
-    return task;
+    return onWorkers(std::move(task));
 }
 
 void startHex(wMain& w) {
@@ -102,6 +103,9 @@ void startHex(wMain& w) {
     GridTask task = numberTask(
         "Hexadecimal", [hex](QAnyStringView c) { return hex->convert(c); },
         [hex](QAnyStringView c) { return hex->growth(c); });
+    // Nearly every cell changes and triples: writing them costs most, and the job's thread does
+    // that best alone.
+    task.work = RowWork::JobThread;
     task.afterwards = [hex] {
         if (hex->unencodableCharacters() == 0) return;
         mCodebaseStd::sDisplayWarningMessage(

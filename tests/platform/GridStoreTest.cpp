@@ -380,3 +380,36 @@ TEST(GridStore, TransposeDataTurnsTheDataCellsOverAndLeavesColumnZeroEmpty) {
         EXPECT_EQ(store.ListIndex(), -1);
     }
 }
+
+TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<int> columns;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {"same lengths, in place", {1, 2}, {"xy", "zw"}},
+        {"growing", {1, 3}, {"a much longer text", kLong}},
+        {"shrinking and widening", {0, 2}, {"", QStringLiteral("\u03a9\U0001F600")}},
+        {"past the stored cells", {2, 4}, {"p", "q"}},
+        {"one cell", {3}, {"only"}},
+        {"outside the grid is ignored", {1, 5}, {"in", "out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridStore store;
+        ReferenceGrid ref;
+        store.SetColumnCount(5);
+        ref.setColumns(5);
+        for (int r = 0; r < 2; ++r) {
+            const std::vector<QString> cells{QString::number(r + 1), "ab", "cd"};
+            store.AddRow(std::span<const QString>(cells));
+            ref.rows.push_back(cells);
+            ref.selected.push_back(false);
+        }
+        std::vector<QStringView> views(c.texts.begin(), c.texts.end());
+        store.SetCells(1, c.columns, views);
+        for (std::size_t k = 0; k < c.columns.size(); ++k) ref.setCell(1, c.columns[k], c.texts[k]);
+        expectSame(store, ref, c.name);
+    }
+}
