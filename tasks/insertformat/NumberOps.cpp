@@ -125,10 +125,15 @@ std::optional<QString> HexConverter::convert(QAnyStringView cell) {
 qint64 HexConverter::byteLength(QAnyStringView cell) const {
     if (!utf8_) return cell.size() * unitBytes_;
     return withText(cell, [](auto t) {
-        qint64 bytes = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t c = QChar(t[i]).unicode();
-            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : QChar::isSurrogate(c) ? 2 : 3;
+        qint64 bytes = t.size();
+        if constexpr (std::is_same_v<decltype(t), QLatin1StringView>) {
+            // One more byte for each character from 0x80 on; a loop the compiler vectorises.
+            for (char c : t) bytes += static_cast<unsigned char>(c) >> 7;
+        } else {
+            for (QChar q : t) {
+                const char16_t c = q.unicode();
+                bytes += c < 0x80 ? 0 : c < 0x800 || QChar::isSurrogate(c) ? 1 : 2;
+            }
         }
         return bytes;
     });
