@@ -104,6 +104,7 @@ HexConverter::HexConverter(const QByteArray& encoding)
 std::optional<QString> HexConverter::convert(QAnyStringView cell) {
     if (cell.empty()) return std::nullopt;
     HexScratch& s = scratch();
+    if (latin1Bytes(cell, s.bytes)) return StringUtils::HexB(s.bytes);
     QStringView text;
     cell.visit([&](auto t) {
         if constexpr (std::is_same_v<decltype(t), QStringView>) {
@@ -120,6 +121,29 @@ std::optional<QString> HexConverter::convert(QAnyStringView cell) {
     encoder.encode(text, s.bytes);
     if (const std::int64_t bad = encoder.unencodableCharacters() - before) unencodable_ += bad;
     return StringUtils::HexB(s.bytes);
+}
+
+bool HexConverter::latin1Bytes(QAnyStringView cell, QByteArray& bytes) const {
+    if (!utf8_ && encoding_ != "ISO-8859-1") return false;
+    return cell.visit([&](auto t) {
+        if constexpr (std::is_same_v<decltype(t), QLatin1StringView>) {
+            // Every Latin-1 character has its bytes in both: itself, or two in UTF-8 from 0x80 on.
+            bytes.resize(utf8_ ? byteLength(cell) : t.size());
+            char* o = bytes.data();
+            for (char ch : t) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (c < 0x80 || !utf8_) {
+                    *o++ = ch;
+                } else {
+                    *o++ = static_cast<char>(0xC0 | (c >> 6));
+                    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            return true;
+        } else {
+            return false;
+        }
+    });
 }
 
 qint64 HexConverter::byteLength(QAnyStringView cell) const {

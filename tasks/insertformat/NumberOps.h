@@ -28,6 +28,8 @@ public:
 
 private:
     qint64 byteLength(QAnyStringView cell) const;
+    // The bytes of a Latin-1 cell in UTF-8 or Latin-1 without an encoder; false for other cells.
+    bool latin1Bytes(QAnyStringView cell, QByteArray& bytes) const;
 
     QByteArray encoding_;
     bool utf8_;
