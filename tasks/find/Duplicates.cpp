@@ -123,9 +123,11 @@ bool DuplicateIndex::offer(int row) { return offer(row, hashRow(grid_, columns_,
 
 bool DuplicateIndex::offer(int row, std::uint64_t hash) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    loadKey(grid_, columns_, row, key_);
     const auto check = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
+    // The row's cells are read only when a reference's check agrees: most rows are new and are
+    // never read here at all.
+    bool keyLoaded = false;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
         if (slot.row < 0) {
@@ -133,7 +135,12 @@ bool DuplicateIndex::offer(int row, std::uint64_t hash) {
             ++used_;
             return false;
         }
-        if (slot.check == check && sameKeyAs(slot.row)) return true;
+        if (slot.check != check) continue;
+        if (!keyLoaded) {
+            loadKey(grid_, columns_, row, key_);
+            keyLoaded = true;
+        }
+        if (sameKeyAs(slot.row)) return true;
     }
 }
 

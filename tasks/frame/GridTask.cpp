@@ -21,9 +21,13 @@ struct RangeResult {
     struct Edit {
         int row;
         int column;
-        QString text;
+        qsizetype at;  // in `texts`
+        qsizetype length;
     };
     std::vector<Edit> edits;
+    // The new texts back to back: each is freed at once by the thread that made it, and the
+    // buffer is kept from range to range.
+    QString texts;
     std::vector<int> matchedRows;
     qint64 cells = 0;
     qint64 total = 0;
@@ -31,6 +35,7 @@ struct RangeResult {
 
     void clear() {
         edits.clear();
+        texts.resize(0);
         matchedRows.clear();
         cells = total = 0;
         reached = -1;
@@ -38,7 +43,8 @@ struct RangeResult {
 };
 
 // The edits of a range, a row at a time: a row whose cells all change is rebuilt once.
-void applyEdits(platform::GridStore& grid, const std::vector<RangeResult::Edit>& edits) {
+void applyEdits(platform::GridStore& grid, const RangeResult& out) {
+    const std::vector<RangeResult::Edit>& edits = out.edits;
     thread_local std::vector<int> columns;
     thread_local std::vector<QStringView> texts;
     for (std::size_t i = 0; i < edits.size();) {
@@ -47,7 +53,7 @@ void applyEdits(platform::GridStore& grid, const std::vector<RangeResult::Edit>&
         texts.clear();
         for (; i < edits.size() && edits[i].row == row; ++i) {
             columns.push_back(edits[i].column);
-            texts.push_back(edits[i].text);
+            texts.push_back(QStringView(out.texts).sliced(edits[i].at, edits[i].length));
         }
         grid.SetCells(row, columns, texts);
     }
@@ -60,8 +66,10 @@ void workRow(const platform::GridStore& grid, int row, const std::vector<int>& c
     for (int column : columns) {
         const QAnyStringView text = grid.CellView(row, column);
         if (op.transform) {
-            if (std::optional<QString> changed = op.transform(text))
-                out.edits.push_back({row, column, std::move(*changed)});
+            if (std::optional<QString> changed = op.transform(text)) {
+                out.edits.push_back({row, column, out.texts.size(), changed->size()});
+                out.texts += *changed;
+            }
         } else if (op.match) {
             if (op.match(text)) {
                 if (!matched) out.matchedRows.push_back(row);
@@ -97,7 +105,7 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
         }
     };
     steps.apply = [&](RowRange range, RangeResult& out) {
-        applyEdits(grid, out.edits);
+        applyEdits(grid, out);
         for (int row : out.matchedRows) grid.SetSelected(row, true);
         counts.cells += out.cells;
         counts.total += out.total;
