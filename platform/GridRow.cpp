@@ -282,6 +282,7 @@ void GridRow::setCells(std::span<const int> columns, std::span<const QStringView
         for (std::size_t k = 0; k < columns.size(); ++k) setCell(columns[k], texts[k]);
         return;
     }
+    if (shrinkInPlace(columns, texts)) return;
     const std::size_t count = std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
     unsigned char* fresh = encode(count, [&](std::size_t i) {
         const auto at = std::lower_bound(columns.begin(), columns.end(), static_cast<int>(i));
@@ -290,6 +291,45 @@ void GridRow::setCells(std::span<const int> columns, std::span<const QStringView
     });
     std::free(block_);
     block_ = fresh;
+}
+
+// A row whose rewritten cells never reach past where the old ones ended (as trimming leaves
+// them) is rewritten in its own block, front to back, with no new block.
+bool GridRow::shrinkInPlace(std::span<const int> columns, std::span<const QStringView> texts) {
+    Layout l = Layout::of(block_);
+    if (!block_ || static_cast<std::uint32_t>(columns.back()) >= l.cells) return false;
+    std::int64_t ahead = 0;  // new minus old units so far
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (!l.wideText && !fitsLatin1(texts[k])) return false;
+        ahead += texts[k].size() - static_cast<std::int64_t>(l.end(columns[k]) - l.end(columns[k] - 1));
+        if (ahead > 0) return false;
+    }
+    const std::size_t total = l.totalUnits();
+    const auto newTotal = static_cast<std::size_t>(static_cast<std::int64_t>(total) + ahead);
+    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) return false;
+    const std::size_t unit = l.unit();
+    std::uint32_t oldEnd = l.end(columns.front() - 1);
+    std::uint32_t write = oldEnd;
+    std::size_t k = 0;
+    for (auto i = static_cast<std::uint32_t>(columns.front()); i < l.cells; ++i) {
+        const std::uint32_t oldStart = oldEnd;
+        oldEnd = l.end(static_cast<int>(i));
+        if (k < columns.size() && static_cast<std::uint32_t>(columns[k]) == i) {
+            copyText(l.text + write * unit, l.wideText, pieceOf(texts[k]));
+            write += static_cast<std::uint32_t>(texts[k].size());
+            ++k;
+        } else {
+            std::memmove(l.text + write * unit, l.text + oldStart * unit, (oldEnd - oldStart) * unit);
+            write += oldEnd - oldStart;
+        }
+        l.setEnd(static_cast<int>(i), write);
+    }
+    const std::size_t newBytes = l.bytes();
+    if (malloc_usable_size(block_) > 2 * newBytes + 64) {
+        // Give back what a much shorter row no longer needs.
+        if (void* p = std::realloc(block_, newBytes)) block_ = static_cast<unsigned char*>(p);
+    }
+    return true;
 }
 
 void GridRow::rebuild(int column, QStringView text) {

@@ -45,6 +45,7 @@ public:
 
 private:
     void rebuild(int column, QStringView text);
+    bool shrinkInPlace(std::span<const int> columns, std::span<const QStringView> texts);
     std::ptrdiff_t rebuildCounted(int column, QStringView text);
 
     unsigned char* block_ = nullptr;

@@ -393,6 +393,10 @@ TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
         {"shrinking and widening", {0, 2}, {"", QStringLiteral("\u03a9\U0001F600")}},
         {"past the stored cells", {2, 4}, {"p", "q"}},
         {"one cell", {3}, {"only"}},
+        {"several shrinking, in their block", {1, 2}, {"a", ""}},
+        {"a later cell grows into what an earlier one gave up", {0, 2}, {"", "cde"}},
+        {"a later cell grows past what was given up", {1, 2}, {"a", "cdef"}},
+        {"a shorter wide text in a narrow row", {1, 2}, {"", QStringLiteral("\u03a9")}},
         {"outside the grid is ignored", {1, 5}, {"in", "out"}},
     };
     for (const Case& c : cases) {
@@ -411,5 +415,8 @@ TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
         store.SetCells(1, c.columns, views);
         for (std::size_t k = 0; k < c.columns.size(); ++k) ref.setCell(1, c.columns[k], c.texts[k]);
         expectSame(store, ref, c.name);
+        // The bytes counted in and out agree with what the rows hold.
+        store.RemoveRows(std::vector<bool>(store.ListCount(), true));
+        EXPECT_LT(store.MemoryUsage(), 4096u);
     }
 }
