@@ -283,14 +283,18 @@ void GridRow::setCells(std::span<const int> columns, std::span<const QStringView
         return;
     }
     if (shrinkInPlace(columns, texts)) return;
-    const std::size_t count = std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
-    unsigned char* fresh = encode(count, [&](std::size_t i) {
+    *this = withCells(columns, texts);
+}
+
+GridRow GridRow::withCells(std::span<const int> columns, std::span<const QStringView> texts) const {
+    const Layout l = Layout::of(block_);
+    const std::size_t count =
+        columns.empty() ? l.cells : std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
+    return GridRow(encode(count, [&](std::size_t i) {
         const auto at = std::lower_bound(columns.begin(), columns.end(), static_cast<int>(i));
         if (at != columns.end() && *at == static_cast<int>(i)) return pieceOf(texts[at - columns.begin()]);
         return i < l.cells ? l.piece(static_cast<int>(i)) : Piece{};
-    });
-    std::free(block_);
-    block_ = fresh;
+    }));
 }
 
 // A row whose rewritten cells never reach past where the old ones ended (as trimming leaves

@@ -37,6 +37,9 @@ public:
     // Several cells of this row rewritten at once, in one new block: `columns` ascending, each
     // with its text in `texts`.
     void setCells(std::span<const int> columns, std::span<const QStringView> texts);
+    // This row with those cells rewritten, as a new row; this one stays as it is (worker threads
+    // build rows so while the grid is only read).
+    GridRow withCells(std::span<const int> columns, std::span<const QStringView> texts) const;
     // Drops the cells from `cells` on.
     void truncate(int cells);
 
@@ -44,6 +47,7 @@ public:
     std::size_t heapBytes() const;
 
 private:
+    explicit GridRow(unsigned char* block) : block_(block) {}
     void rebuild(int column, QStringView text);
     bool shrinkInPlace(std::span<const int> columns, std::span<const QStringView> texts);
     std::ptrdiff_t rebuildCounted(int column, QStringView text);

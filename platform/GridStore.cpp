@@ -118,6 +118,23 @@ void GridStore::SetCells(int row, std::span<const int> columns, std::span<const 
     noteRows(CellsChanged, row, row);
 }
 
+GridRow GridStore::RowWithCells(int row, std::span<const int> columns, std::span<const QStringView> texts) const {
+    if (!d->validRow(row)) return {};
+    // Columns outside the grid are left out, as SetCells ignores them.
+    const auto first = std::lower_bound(columns.begin(), columns.end(), 0) - columns.begin();
+    const auto count = std::lower_bound(columns.begin(), columns.end(), d->columns) - columns.begin() - first;
+    return d->rows[row].withCells(columns.subspan(first, count), texts.subspan(first, count));
+}
+
+void GridStore::PutRow(int row, GridRow&& fresh) {
+    if (!d->validRow(row)) return;
+    GridRow& r = d->rows[row];
+    d->heapBytes = d->heapBytes - r.heapBytes() + fresh.heapBytes();
+    r = std::move(fresh);
+    d->widestRow = std::max(d->widestRow, r.cellCount());
+    noteRows(CellsChanged, row, row);
+}
+
 void GridStore::AddRow(const QString& first) {
     const QStringView cell(first);
     AddRow(std::span<const QStringView>(&cell, 1));

@@ -38,6 +38,11 @@ public:
     // Several cells of one row at once (a task rewriting whole rows): `columns` ascending and
     // inside the grid, each with its text in `texts`. The row is rebuilt once.
     void SetCells(int row, std::span<const int> columns, std::span<const QStringView> texts);
+    // The same rewrite in two steps: the new row built aside while the grid is only read (on a
+    // task's worker threads), then put in place of the row. An invalid row builds an empty one
+    // and is not put.
+    GridRow RowWithCells(int row, std::span<const int> columns, std::span<const QStringView> texts) const;
+    void PutRow(int row, GridRow&& fresh);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
     // Characters of all the cells a row holds, in O(1).

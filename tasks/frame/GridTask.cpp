@@ -2,9 +2,12 @@
 
 #include "app/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
+#include "platform/GridStore.h"
 #include "tasks/frame/TaskRun.h"
 
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace tasks {
@@ -25,6 +28,8 @@ struct RangeResult {
         qsizetype length;
     };
     std::vector<Edit> edits;
+    // Rows rebuilt whole on a worker thread, with their new cells; the job's thread only puts them.
+    std::vector<std::pair<int, platform::GridRow>> rows;
     // The new texts back to back: each is freed at once by the thread that made it, and the
     // buffer is kept from range to range.
     QString texts;
@@ -35,6 +40,7 @@ struct RangeResult {
 
     void clear() {
         edits.clear();
+        rows.clear();
         texts.resize(0);
         matchedRows.clear();
         cells = total = 0;
@@ -42,12 +48,13 @@ struct RangeResult {
     }
 };
 
-// The edits of a range, a row at a time: a row whose cells all change is rebuilt once.
-void applyEdits(platform::GridStore& grid, const RangeResult& out) {
+// Calls f(row, columns, texts) for the edits from `from` on, a row at a time.
+template <class F>
+void forEachEditedRow(const RangeResult& out, std::size_t from, F&& f) {
     const std::vector<RangeResult::Edit>& edits = out.edits;
     thread_local std::vector<int> columns;
     thread_local std::vector<QStringView> texts;
-    for (std::size_t i = 0; i < edits.size();) {
+    for (std::size_t i = from; i < edits.size();) {
         const int row = edits[i].row;
         columns.clear();
         texts.clear();
@@ -55,14 +62,26 @@ void applyEdits(platform::GridStore& grid, const RangeResult& out) {
             columns.push_back(edits[i].column);
             texts.push_back(QStringView(out.texts).sliced(edits[i].at, edits[i].length));
         }
-        grid.SetCells(row, columns, texts);
+        f(row, std::span<const int>(columns), std::span<const QStringView>(texts));
     }
 }
 
+// The edits of a range, a row at a time: a row whose cells all change is rebuilt once.
+void applyEdits(platform::GridStore& grid, RangeResult& out) {
+    for (auto& [row, fresh] : out.rows) grid.PutRow(row, std::move(fresh));
+    forEachEditedRow(out, 0, [&](int row, std::span<const int> columns, std::span<const QStringView> texts) {
+        grid.SetCells(row, columns, texts);
+    });
+}
+
 // The cells of one row, read only; what changes goes into `out`.
+// On a worker thread a row with several new cells is built whole there (the job's thread would
+// rebuild it anyway), and its texts are let go; one new cell is cheaper written where it stands.
 void workRow(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
-             RangeResult& out) {
+             bool buildRows, RangeResult& out) {
     bool matched = false;
+    const std::size_t firstEdit = out.edits.size();
+    const qsizetype firstText = out.texts.size();
     for (int column : columns) {
         const QAnyStringView text = grid.CellView(row, column);
         if (op.transform) {
@@ -80,12 +99,18 @@ void workRow(const platform::GridStore& grid, int row, const std::vector<int>& c
             out.total += op.tally(text);
         }
     }
+    if (!buildRows || out.edits.size() - firstEdit < 2) return;
+    forEachEditedRow(out, firstEdit, [&](int r, std::span<const int> cs, std::span<const QStringView> texts) {
+        out.rows.emplace_back(r, grid.RowWithCells(r, cs, texts));
+    });
+    out.edits.resize(firstEdit);
+    out.texts.resize(firstText);
 }
 
 void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
     platform::GridStore& grid = w.lstGrid->store();
     const std::vector<bool>* rows = task.rows == RowRule::Selected ? &in.rows : nullptr;
-    if (task.growth && grownTextLength(grid, rows, in.columns, task.growth) > kMaxGridText) {
+    if (task.growth && grownTextLength(grid, rows, in.columns, task.growth, task.work) > kMaxGridText) {
         mCodebaseStd::sDisplayInformationMessage(growthRefusalText());
         return;
     }
@@ -95,13 +120,14 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
     auto visited = [&](int row) {
         return !selectedOnly || (static_cast<std::size_t>(row) < in.rows.size() && in.rows[row]);
     };
+    const bool buildRows = task.work == RowWork::Workers;
     RowSteps<RangeResult> steps;
     steps.work = [&](RowRange range, RangeResult& out) {
         out.clear();
         for (int i = range.first; i < range.end; ++i) {
             if (!visited(i)) continue;
             out.reached = i;
-            workRow(grid, i, in.columns, task.operation, out);
+            workRow(grid, i, in.columns, task.operation, buildRows, out);
         }
     };
     steps.apply = [&](RowRange range, RangeResult& out) {

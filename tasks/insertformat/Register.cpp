@@ -55,8 +55,8 @@ struct PadTask {
 const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
 
 // Every task here reads nothing but its cell and inputs fixed at its start, so its rows may go to
-// the worker threads; the case and hexadecimal tasks, which change nearly every cell they visit,
-// measured faster on the job's thread.
+// the worker threads; the case tasks, which mostly keep a cell's length and so rewrite it where it
+// stands, measured faster on the job's thread.
 
 // The chosen column of the selected rows, whatever the scope option says.
 GridTask currentColumnTask(const QString& startText, Rewrite rewrite, Growth growth) {
@@ -103,9 +103,6 @@ void startHex(wMain& w) {
     GridTask task = numberTask(
         "Hexadecimal", [hex](QAnyStringView c) { return hex->convert(c); },
         [hex](QAnyStringView c) { return hex->growth(c); });
-    // Nearly every cell changes and triples: writing them costs most, and the job's thread does
-    // that best alone.
-    task.work = RowWork::JobThread;
     task.afterwards = [hex] {
         if (hex->unencodableCharacters() == 0) return;
         mCodebaseStd::sDisplayWarningMessage(

@@ -412,11 +412,28 @@ TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
             ref.selected.push_back(false);
         }
         std::vector<QStringView> views(c.texts.begin(), c.texts.end());
+        // The same rewrite built aside (as worker threads do) leaves the grid as it is until put.
+        GridStore aside;
+        aside.SetColumnCount(5);
+        for (int r = 0; r < 2; ++r) aside.AddRow(std::span<const QString>(ref.rows[r]));
+        platform::GridRow fresh = aside.RowWithCells(1, c.columns, views);
+        expectSame(aside, ref, c.name);
         store.SetCells(1, c.columns, views);
         for (std::size_t k = 0; k < c.columns.size(); ++k) ref.setCell(1, c.columns[k], c.texts[k]);
         expectSame(store, ref, c.name);
+        aside.PutRow(1, std::move(fresh));
+        expectSame(aside, ref, c.name);
         // The bytes counted in and out agree with what the rows hold.
-        store.RemoveRows(std::vector<bool>(store.ListCount(), true));
-        EXPECT_LT(store.MemoryUsage(), 4096u);
+        for (GridStore* s : {&store, &aside}) {
+            s->RemoveRows(std::vector<bool>(s->ListCount(), true));
+            EXPECT_LT(s->MemoryUsage(), 4096u);
+        }
     }
+    GridStore store;
+    store.AddRow(QStringLiteral("a"));
+    const int column = 0;
+    const QStringView text(u"b");
+    EXPECT_EQ(store.RowWithCells(1, std::span(&column, 1), std::span(&text, 1)).cellCount(), 0);
+    store.PutRow(-1, store.RowWithCells(0, std::span(&column, 1), std::span(&text, 1)));
+    EXPECT_EQ(store.Cell(0, 0), QStringLiteral("a"));
 }
