@@ -75,19 +75,22 @@ void applyEdits(platform::GridStore& grid, RangeResult& out) {
 }
 
 // The cells of one row, read only; what changes goes into `out`.
-// On a worker thread a row with several new cells is built whole there (the job's thread would
-// rebuild it anyway), and its texts are let go; one new cell is cheaper written where it stands.
+// On a worker thread a row that several new cells lengthen is built whole there (the job's
+// thread would build it anew anyway), and its texts are let go; one new cell, or cells that
+// shrink, are cheaper written where they stand.
 void workRow(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
              bool buildRows, RangeResult& out) {
     bool matched = false;
     const std::size_t firstEdit = out.edits.size();
     const qsizetype firstText = out.texts.size();
+    qsizetype grown = 0;
     for (int column : columns) {
         const QAnyStringView text = grid.CellView(row, column);
         if (op.transform) {
             if (std::optional<QString> changed = op.transform(text)) {
                 out.edits.push_back({row, column, out.texts.size(), changed->size()});
                 out.texts += *changed;
+                grown += changed->size() - text.size();
             }
         } else if (op.match) {
             if (op.match(text)) {
@@ -99,7 +102,7 @@ void workRow(const platform::GridStore& grid, int row, const std::vector<int>& c
             out.total += op.tally(text);
         }
     }
-    if (!buildRows || out.edits.size() - firstEdit < 2) return;
+    if (!buildRows || out.edits.size() - firstEdit < 2 || grown <= 0) return;
     forEachEditedRow(out, firstEdit, [&](int r, std::span<const int> cs, std::span<const QStringView> texts) {
         out.rows.emplace_back(r, grid.RowWithCells(r, cs, texts));
     });
