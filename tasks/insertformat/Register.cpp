@@ -54,9 +54,8 @@ struct PadTask {
 
 const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
 
-// Every task here reads nothing but its cell and inputs fixed at its start, so its rows may go to
-// the worker threads; the case tasks, which mostly keep a cell's length and so rewrite it where it
-// stands, measured faster on the job's thread.
+// Every task here reads nothing but its cell and inputs fixed at its start, so its rows go to the
+// worker threads.
 
 // The chosen column of the selected rows, whatever the scope option says.
 GridTask currentColumnTask(const QString& startText, Rewrite rewrite, Growth growth) {
@@ -131,7 +130,7 @@ void registerJobs() {
         ActionTable::addTask(QLatin1String(t.item), [t](wMain& w) {
             GridTask task = rewriteTask(QLatin1String(t.startText), t.rewrite);
             task.completion = rowsCompletion(QLatin1String(t.tail));
-            startGridTask(w, std::move(task));
+            startGridTask(w, onWorkers(std::move(task)));
         });
     }
     for (const InsertTask& t : kInsert)
