@@ -127,17 +127,9 @@ QStringList& stepMessages() {
 }
 
 // Messages go to stderr; a modal box would stop the run.
-class PrintedMessages : public platform::MessageSink {
-public:
-    void information(const QString& t) override { print("INFORMATION", t); }
-    void warning(const QString& t) override { print("WARNING", t); }
-    void plain(const QString& t) override { print("MESSAGE", t); }
-
-private:
-    static void print(const char* kind, const QString& t) {
-        std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(t));
-        stepMessages() << t;
-    }
+class PrintedMessages : public platform::PrintingMessages {
+protected:
+    void shown(const QString& t) override { stepMessages() << t; }
 };
 
 // How a step ended: refused (nothing started, with what was said), or started and then finished

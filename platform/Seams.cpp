@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTextToSpeech>
 
+#include <cstdio>
 #include <deque>
 
 namespace platform {
@@ -102,6 +103,15 @@ std::unique_ptr<T>& slot() {
 }
 
 } // namespace
+
+void PrintingMessages::information(const QString& text) { print("INFORMATION", text); }
+void PrintingMessages::warning(const QString& text) { print("WARNING", text); }
+void PrintingMessages::plain(const QString& text) { print("MESSAGE", text); }
+
+void PrintingMessages::print(const char* kind, const QString& text) {
+    std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(text));
+    shown(text);
+}
 
 MessageSink& messages() { return *slot<MessageSink, DialogMessages>(); }
 FileDialogs& fileDialogs() { return *slot<FileDialogs, NativeFileDialogs>(); }

@@ -19,6 +19,21 @@ public:
     virtual void plain(const QString& text) = 0;
 };
 
+// Messages printed to stderr as "[KIND] text" instead of shown: for programs that run without
+// anyone to press a button (tests, the benchmark). `shown` lets them keep what was said.
+class PrintingMessages : public MessageSink {
+public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void plain(const QString& text) override;
+
+protected:
+    virtual void shown(const QString&) {}
+
+private:
+    void print(const char* kind, const QString& text);
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

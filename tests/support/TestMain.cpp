@@ -12,20 +12,8 @@
 
 namespace {
 
-// Prints what would have been shown, so an unexpected message is visible in the test log.
-class PrintingMessages : public platform::MessageSink {
-public:
-    void information(const QString& t) override { print("INFORMATION", t); }
-    void warning(const QString& t) override { print("WARNING", t); }
-    void plain(const QString& t) override { print("MESSAGE", t); }
-
-private:
-    static void print(const char* kind, const QString& t) {
-        std::fprintf(stderr, "[%s] %s\n", kind, qPrintable(t));
-    }
-};
-
-// The same for the three-button dialog, answered with its cancel button.
+// The three-button dialog printed as the messages are (so an unexpected one shows in the test
+// log), answered with its cancel button.
 class PrintingMessageDialogs : public platform::MessageDialogs {
 public:
     platform::MessageButton show(const platform::MessageDialogText& t, QWidget*) override {
@@ -42,7 +30,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
     Vellumax app(argc, argv);
-    platform::setDefaultMessages([] { return std::make_unique<PrintingMessages>(); });
+    platform::setDefaultMessages([] { return std::make_unique<platform::PrintingMessages>(); });
     platform::setDefaultFileDialogs([] { return std::make_unique<FileDialogAnswers>(); });
     platform::setDefaultMessageDialogs([] { return std::make_unique<PrintingMessageDialogs>(); });
     // Settings, file names and platform code as the program has them after its start.
