@@ -171,9 +171,13 @@ TEST_F(MainWindowView, HoverBoxShowsEveryLineAndTheStartOfAHugeCell) {
         // On the screen, and tall enough for the whole text unless the screen is full.
         EXPECT_TRUE(screen.contains(hover->geometry())) << hover->geometry().width() << "x" << hover->geometry().height();
         const int needed = hover->sttHover->heightForWidth(hover->sttHover->width());
-        if (hover->geometry().height() < screen.height()) EXPECT_GE(hover->sttHover->height(), needed);
+        if (hover->geometry().height() < screen.height()) {
+            EXPECT_GE(hover->sttHover->height(), needed);
+        }
         // Widened only where that makes the text lower: not for many short lines.
-        if (c.cell.startsWith("abc defg")) EXPECT_EQ(hover->geometry().width(), 300);
+        if (c.cell.startsWith("abc defg")) {
+            EXPECT_EQ(hover->geometry().width(), 300);
+        }
         // Every line shows: the label needs a row per line at least.
         if (c.cell == lines) {
             const int line = hover->sttHover->fontMetrics().height();

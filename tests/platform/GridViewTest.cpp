@@ -426,7 +426,9 @@ TEST_F(GridView, RowsNeverLowerThanTheFontsLine) {
             const int line = std::max(metrics.height(), metrics.lineSpacing());
             EXPECT_GE(box.rowHeight(0), line) << "size " << size << ", fixed " << fixed;
             // A fixed height the font fits in stays as it is.
-            if (fixed >= line) EXPECT_EQ(box.rowHeight(0), fixed) << "size " << size;
+            if (fixed >= line) {
+                EXPECT_EQ(box.rowHeight(0), fixed) << "size " << size;
+            }
         }
         EXPECT_EQ(box.DefaultRowHeight(), fixed);
     }

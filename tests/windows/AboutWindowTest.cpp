@@ -29,7 +29,9 @@ TEST_F(AboutWindow, TextsPictureAndDesign) {
     for (const Label& l : labels) {
         SCOPED_TRACE(l.label->objectName().toStdString());
         EXPECT_EQ(l.label->geometry(), l.place);
-        if (!l.text.isNull()) EXPECT_EQ(l.label->text(), l.text);
+        if (!l.text.isNull()) {
+            EXPECT_EQ(l.label->text(), l.text);
+        }
         EXPECT_LE(l.label->sizeHint().width(), l.place.width()) << "the text fits its label";
     }
     EXPECT_TRUE(w.sttCopyright->text().contains("Tessaline"));

@@ -66,9 +66,15 @@ TEST_F(GeneralSettingsWindow, DesignControlsCaptionsAndFocusOrder) {
         SCOPED_TRACE(c.widget->objectName().toStdString());
         EXPECT_EQ(QRect(c.widget->mapTo(&w, QPoint(0, 0)), c.widget->size()), c.place);
         EXPECT_TRUE(c.widget->isEnabled());
-        if (auto* b = qobject_cast<QAbstractButton*>(c.widget)) EXPECT_EQ(b->text(), c.caption);
-        if (auto* l = qobject_cast<QLabel*>(c.widget)) EXPECT_EQ(l->text(), c.caption);
-        if (auto* g = qobject_cast<QGroupBox*>(c.widget)) EXPECT_EQ(g->title(), c.caption);
+        if (auto* b = qobject_cast<QAbstractButton*>(c.widget)) {
+            EXPECT_EQ(b->text(), c.caption);
+        }
+        if (auto* l = qobject_cast<QLabel*>(c.widget)) {
+            EXPECT_EQ(l->text(), c.caption);
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(c.widget)) {
+            EXPECT_EQ(g->title(), c.caption);
+        }
     }
     for (QLineEdit* e : {w.edtCustomDelim, w.edtPadChar, w.edtCSVChar}) EXPECT_EQ(e->alignment(), Qt::AlignCenter);
 
@@ -258,7 +264,9 @@ TEST_F(GeneralSettingsWindow, DeletePreferencesDeletesTheTwoFilesAndTellsWhereTh
         EXPECT_TRUE(AppOrThrow().GETpPrefsDelete());
         EXPECT_EQ(shownMessages(), std::vector<std::string>{expected.toStdString()});
         // The settings stay in effect for the run.
-        if (filesExist) EXPECT_EQ(mGeneralSettings::GETpPadChar(), "#");
+        if (filesExist) {
+            EXPECT_EQ(mGeneralSettings::GETpPadChar(), "#");
+        }
     }
     EXPECT_TRUE(QFile::exists(otherPath)) << "nothing else in the folder is touched";
     EXPECT_TRUE(cacheRow("Preferences").has_value()) << "the cache stays, with the window's place";

@@ -15,13 +15,13 @@ class LocalHttpServer : public QObject {
 public:
     struct Reply {
         int status = 200;
-        QByteArray body;
+        QByteArray body{};
         bool withLength = true;     // false: no Content-Length, the body ends when the line closes
         qint64 announced = -1;      // Content-Length to announce; -1: the body's size
         qint64 sendFirst = -1;      // bytes of the body sent at once; -1: all
         bool stallAfterFirst = false;  // keep the line open after sendFirst (release() goes on)
         bool answer = true;         // false: accept the request and say nothing
-        QByteArray headers;         // further header lines, each ending in CRLF
+        QByteArray headers{};       // further header lines, each ending in CRLF
     };
 
     LocalHttpServer() {
