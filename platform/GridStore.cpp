@@ -1,6 +1,7 @@
 #include "platform/GridStore.h"
 
 #include "platform/GridRow.h"
+#include "platform/RowDisposal.h"
 #include "platform/WorkerPool.h"
 
 #include <algorithm>
@@ -29,7 +30,10 @@ struct GridStore::Impl {
 };
 
 GridStore::GridStore(QObject* parent) : QObject(parent), d(new Impl) {}
-GridStore::~GridStore() { delete d; }
+GridStore::~GridStore() {
+    disposeRows(std::move(d->rows));
+    delete d;
+}
 
 void GridStore::note(Change change) {
     if (d->pending & change) return;
@@ -217,7 +221,8 @@ std::vector<GridRow> GridStore::TakeRows(const std::vector<bool>& remove) {
 
 void GridStore::DeleteAllRows() {
     const bool hadRows = !d->rows.empty();
-    std::vector<GridRow>().swap(d->rows);
+    disposeRows(std::move(d->rows));
+    d->rows = std::vector<GridRow>();
     std::vector<std::uint8_t>().swap(d->selected);
     d->selectedCount = 0;
     d->heapBytes = 0;

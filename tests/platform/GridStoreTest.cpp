@@ -1,4 +1,5 @@
 #include "platform/GridStore.h"
+#include "platform/RowDisposal.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -346,6 +347,23 @@ TEST(GridStore, MemoryStaysCompact) {
     EXPECT_LT(perRow, 180);
     store.DeleteAllRows();
     EXPECT_LT(store.MemoryUsage(), 1024u);
+}
+
+// Large grids are freed on a background thread: the grid is usable at once, and grids dropped one
+// after the other (opening file after file) are all freed.
+TEST(GridStore, RowsOfLargeGridsAreFreedInTheBackground) {
+    std::vector<QString> cells(4, QStringLiteral("text"));
+    for (int round = 0; round < 3; ++round) {
+        GridStore store;
+        store.SetColumnCount(4);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < 20000; ++i) store.AddRow(std::span<const QString>(cells));
+            if (pass == 0) store.DeleteAllRows();
+        }
+        EXPECT_EQ(store.ListCount(), 20000);
+        EXPECT_EQ(store.Cell(19999, 3), QStringLiteral("text"));
+    }
+    platform::waitForDisposal();
 }
 
 TEST(GridStore, TransposeDataTurnsTheDataCellsOverAndLeavesColumnZeroEmpty) {
