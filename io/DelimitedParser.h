@@ -3,29 +3,57 @@
 // to the next single quote, a doubled quote inside stands for one, and delimiters and line ends
 // inside belong to it; text between the closing quote and the delimiter is kept as it is. Any other
 // quote is an ordinary character. A delimiter holding a quote turns quoting off.
+//
+// The text is UTF-16 (DelimitedParser) or bytes that stand for Latin-1 characters one for one
+// (DelimitedParserOf<char>, for text read without decoding); both split alike.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace io {
 
-class DelimitedParser {
+// Views and built texts of one code unit's width.
+template <class Unit>
+struct UnitText;
+template <>
+struct UnitText<char16_t> {
+    using View = QStringView;
+    using Text = QString;  // moving one keeps its characters in place
+    static const char16_t* units(View v) { return v.utf16(); }
+};
+template <>
+struct UnitText<char> {
+    using View = QLatin1StringView;
+    using Text = QByteArray;  // moving one keeps its bytes in place
+    static const char* units(View v) { return v.data(); }
+};
+
+template <class Unit>
+class DelimitedParserOf {
 public:
-    // Keeps the first `keep` fields of a record and counts the rest.
-    DelimitedParser(const QString& delimiter, int keep);
+    using View = typename UnitText<Unit>::View;
+    using Text = typename UnitText<Unit>::Text;
+
+    // Keeps the first `keep` fields of a record and counts the rest. For bytes, the delimiter's
+    // characters must fit Latin-1.
+    DelimitedParserOf(const QString& delimiter, int keep);
 
     // Feeds one line with the line end that closed it. True when a record is complete: fields()
     // holds it until the next call. False while a quoted field goes on past the line end. A quote
     // at `literalQuote` (a position in this line) is an ordinary character.
-    bool addLine(QStringView line, QStringView lineEnd, qsizetype literalQuote = -1);
+    bool addLine(View line, View lineEnd, qsizetype literalQuote = -1);
     // A quoted field is still open: the input ended inside it, or it goes on in the next line.
     bool open() const { return open_; }
     // Drops a record left open, to start again.
     void reset();
+    // Takes over the record a byte parser left open, to go on with it here.
+    void continueFrom(const DelimitedParserOf<char>& other);
 
-    std::span<const QStringView> fields() const { return fields_; }
+    std::span<const View> fields() const { return fields_; }
     // All fields of the record, kept or not.
     qsizetype fieldCount() const { return count_; }
     // A field beyond the kept ones held text.
@@ -39,35 +67,43 @@ public:
     qsizetype openQuoteColumn() const { return openColumn_; }
 
 private:
+    template <class>
+    friend class DelimitedParserOf;
+
     void startRecord();
-    void push(QStringView field);
+    void push(View field);
     void pushBuilt();
-    qsizetype findDelimiter(QStringView line, qsizetype from) const;
+    qsizetype findDelimiter(View line, qsizetype from) const;
     // Single-character delimiter: pushes the fields up to the one where the first quote stands
     // and returns that field's start, or pushes them all and returns -1.
-    qsizetype splitToQuote(QStringView line);
+    qsizetype splitToQuote(View line);
     // Appends the quoted text from `from` to field_; the position after the closing quote, or -1
     // when the line ends inside the quotes.
-    qsizetype readQuoted(QStringView line, qsizetype from);
+    qsizetype readQuoted(View line, qsizetype from);
     // After a closing quote: the text up to the delimiter joins field_, which becomes a field.
     // The position after the delimiter, or -1 at the end of the line.
-    qsizetype endBuiltField(QStringView line, qsizetype from);
+    qsizetype endBuiltField(View line, qsizetype from);
     // The fields so far point into the current line; copy them before it goes.
     void keepFields();
 
-    QString delimiter_;
+    std::basic_string<Unit> delimiter_;
     bool quoting_;
     int keep_;
-    std::vector<QStringView> fields_;
-    std::vector<QString> owned_;   // texts of built fields; moving a QString keeps its characters in place
-    QString field_;                // the quoted field being built
+    std::vector<View> fields_;
+    std::vector<Text> owned_;  // texts of built fields
+    Text field_;               // the quoted field being built
     qsizetype count_ = 0;
     bool dropped_ = false;
     bool lastEmpty_ = false;
-    bool open_ = false;            // a quoted field goes on in the next line
-    qsizetype lines_ = 0;          // lines of the record so far
+    bool open_ = false;  // a quoted field goes on in the next line
+    qsizetype lines_ = 0;  // lines of the record so far
     qsizetype openLine_ = -1;
     qsizetype openColumn_ = -1;
 };
+
+extern template class DelimitedParserOf<char16_t>;
+extern template class DelimitedParserOf<char>;
+
+using DelimitedParser = DelimitedParserOf<char16_t>;
 
 } // namespace io

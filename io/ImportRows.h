@@ -1,34 +1,39 @@
 #pragma once
 // What the sequential and the parallel import share: row numbers, the column rule, the cells of a
 // row and the reading of delimited lines from a line on.
+#include "io/DelimitedParser.h"
 #include "io/GridImport.h"
 
 #include <QStringView>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace io {
 
 // The decimal text of a row number, without building a QString per row.
-class RowNumber {
+template <class Unit>
+class RowNumberOf {
 public:
-    QStringView text(int n) {
-        char16_t* p = buf_ + sizeof buf_ / sizeof buf_[0];
-        char16_t* const end = p;
+    typename UnitText<Unit>::View text(int n) {
+        Unit* p = buf_ + std::size(buf_);
+        Unit* const end = p;
         do {
-            *--p = static_cast<char16_t>(u'0' + n % 10);
+            *--p = static_cast<Unit>('0' + n % 10);
             n /= 10;
         } while (n > 0);
-        return QStringView(p, end - p);
+        return typename UnitText<Unit>::View(p, end - p);
     }
 
 private:
-    char16_t buf_[12];
+    Unit buf_[12];
 };
+using RowNumber = RowNumberOf<char16_t>;
 
 // The column count: one more than the most fields any record kept; when every record ends in an
 // empty field (our own exports end every line with the delimiter), that field makes no column.
@@ -57,7 +62,9 @@ private:
 
 // The cells of a row: its number, then the fields without the empty ones at the end (an empty cell
 // at the end reads the same as none, and costs the store nothing).
-inline void rowCells(std::vector<QStringView>& cells, QStringView number, std::span<const QStringView> fields) {
+template <class View>
+void rowCells(std::vector<View>& cells, std::type_identity_t<View> number,
+              std::span<const std::type_identity_t<View>> fields) {
     cells.clear();
     cells.push_back(number);
     cells.insert(cells.end(), fields.begin(), fields.end());

@@ -37,6 +37,7 @@ struct Piece {
 };
 
 Piece pieceOf(QStringView s) { return {s.utf16(), static_cast<std::size_t>(s.size()), true}; }
+Piece pieceOf(QLatin1StringView s) { return {s.data(), static_cast<std::size_t>(s.size()), false}; }
 
 void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
     if (src.length == 0) return;
@@ -170,6 +171,9 @@ unsigned char* reencode(unsigned char* source, std::size_t count, int column, QS
 } // namespace
 
 GridRow::GridRow(std::span<const QStringView> cells)
+    : block_(encode(cells.size(), [&](std::size_t i) { return pieceOf(cells[i]); })) {}
+
+GridRow::GridRow(std::span<const QLatin1StringView> cells)
     : block_(encode(cells.size(), [&](std::size_t i) { return pieceOf(cells[i]); })) {}
 
 GridRow& GridRow::operator=(GridRow&& other) noexcept {

@@ -17,6 +17,8 @@ class GridRow {
 public:
     GridRow() = default;
     explicit GridRow(std::span<const QStringView> cells);
+    // Cells given as Latin-1 text (bytes read without decoding).
+    explicit GridRow(std::span<const QLatin1StringView> cells);
     GridRow(GridRow&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
     GridRow& operator=(GridRow&& other) noexcept;
     GridRow(const GridRow&) = delete;

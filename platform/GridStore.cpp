@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
@@ -155,13 +156,11 @@ void GridStore::AddRow(std::span<const QStringView> cells) {
     note(RowsAppended);
 }
 
-void GridStore::AddRows(std::vector<GridRow>&& rows) {
+void GridStore::AddRows(std::vector<GridRow>&& rows, std::size_t heapBytes, int widestRow) {
     if (rows.empty()) return;
-    for (GridRow& row : rows) {
-        d->heapBytes += row.heapBytes();
-        d->widestRow = std::max(d->widestRow, row.cellCount());
-        d->rows.push_back(std::move(row));
-    }
+    d->heapBytes += heapBytes;
+    d->widestRow = std::max(d->widestRow, widestRow);
+    d->rows.insert(d->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     d->selected.resize(d->rows.size(), 0);
     note(RowsAppended);
 }

@@ -52,8 +52,9 @@ public:
     void AddRow(const QString& first = QString());
     void AddRow(std::span<const QString> cells);
     void AddRow(std::span<const QStringView> cells);
-    // Appends rows built elsewhere (a reader's worker threads build them; only this thread adds).
-    void AddRows(std::vector<GridRow>&& rows);
+    // Appends rows built elsewhere (a reader's worker threads build them; only this thread adds),
+    // with their heapBytes() summed and their most cells, worked out where they were built.
+    void AddRows(std::vector<GridRow>&& rows, std::size_t heapBytes, int widestRow);
     // A negative row inserts at the top, a row past the end appends.
     void InsertRow(int row, const QString& first = QString());
     void RemoveRow(int row);

@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include "platform/CooperativeThread.h"
+#include "platform/UnitScan.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -86,21 +87,6 @@ qsizetype narrowAscii(const char16_t* s, qsizetype n, uchar* o) {
 }
 
 } // namespace
-
-qsizetype findLineEnd(const char16_t* b, qsizetype q, qsizetype n) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    for (; q + 8 <= n; q += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q));
-        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
-        if (m != 0) return q + (__builtin_ctz(static_cast<unsigned>(m)) >> 1);
-    }
-#endif
-    for (; q < n; ++q)
-        if (b[q] == u'\r' || b[q] == u'\n') return q;
-    return n;
-}
 
 namespace {
 
@@ -434,6 +420,12 @@ bool decodesByLine(const QByteArray& encoding, int& unitBytes) {
     if (n.startsWith("ISO-8859-") || n.startsWith("ISO8859-")) return true;
     unitBytes = 2;
     return n == "UTF-16LE" || n == "UTF-16BE";
+}
+
+int sameCharactersUpTo(const QByteArray& encoding) {
+    int unit = 0;
+    if (!decodesByLine(encoding, unit) || unit != 1) return -1;
+    return kindOf(effectiveEncoding(encoding)) == Kind::Latin1 ? 0xFF : 0x7F;
 }
 
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)

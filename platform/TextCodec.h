@@ -69,12 +69,14 @@ private:
 // and in `readAs` the encoding to read the rest in: a mark that gives the byte order names it.
 qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs);
 
-// The first CR or LF in [b + from, b + n), or n.
-qsizetype findLineEnd(const char16_t* b, qsizetype from, qsizetype n);
-
 // Whether text in `encoding` can be decoded or encoded in pieces cut at line ends, each on its own
 // (no state carries from one line to the next); the bytes of one code unit in `unitBytes`.
 bool decodesByLine(const QByteArray& encoding, int& unitBytes);
+
+// The highest byte that decodes, like every byte below it, to the character of its own number
+// (0x7F where the encoding extends ASCII, 0xFF for ISO-8859-1); -1 when bytes do not stand for
+// characters one for one. Such bytes can be read as Latin-1 text without decoding them.
+int sameCharactersUpTo(const QByteArray& encoding);
 
 // Reads a text file in large blocks and hands out its lines, ended by CR, LF or CRLF. One leading
 // byte-order mark of the encoding is skipped (for "UTF-16" and "UTF-32" it also sets the byte

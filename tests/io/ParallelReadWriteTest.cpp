@@ -34,7 +34,7 @@ Result import(const QString& path, const QByteArray& encoding, const QString& de
 void expectSame(const QString& path, const QByteArray& encoding, int maxRows = 1000000) {
     for (const QString& delimiter : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("~~"), QString()}) {
         const Result line = import(path, encoding, delimiter, maxRows, {});
-        for (qsizetype block : {1, 2, 3, 5, 8, 64, 512 * 1024}) {
+        for (qsizetype block : {1, 2, 3, 5, 8, 16, 64, 512 * 1024}) {
             SCOPED_TRACE("delimiter '" + delimiter.toStdString() + "', block " + std::to_string(block));
             const Result blocks = import(path, encoding, delimiter, maxRows, {true, block});
             EXPECT_EQ(blocks.rows, line.rows);
@@ -73,6 +73,9 @@ TEST(ParallelImport, SameGridAsLineByLineInEveryEncoding) {
         u"\n\r\n\r\n"_qs,
         u"no line end at the end"_qs,
         u"tab\tfields\t\"quoted\ttab\"\t\n"_qs,
+        // Lines of plain ASCII next to others: a quoted field from the one kind into the other and back.
+        u"plain,\"opens in plain\nand goes on past caf\u00e9\",x\r\n\u20ac,\"opens at \u00e9\r\ninto plain \"\"q\"\"\",y\r"
+        u"last,\"plain\rover\r\nthree lines\"\r\n"_qs,
         QString(),
     };
     QTemporaryDir dir;
@@ -110,6 +113,25 @@ TEST(ParallelImport, SameGridOnRandomFiles) {
         const char* encoding = kEncodings[random() % std::size(kEncodings)];
         SCOPED_TRACE(std::string(encoding) + ": " + text.toStdString());
         expectSame(iotest::writeFile(dir, "random.txt", encoded(text, encoding)), encoding);
+    }
+}
+
+// Long runs of plain ASCII with a rare other character, so that blocks read as bytes and blocks
+// decoded alternate, with quoted fields and line ends across their edges.
+TEST(ParallelImport, SameGridOnMostlyAsciiFiles) {
+    const QString pieces[] = {u"ab"_qs, u"c d "_qs, u","_qs, u","_qs, u"\t"_qs, u"\""_qs, u"\"\""_qs,
+                              u"\n"_qs, u"\r"_qs, u"\r\n"_qs, u"~~"_qs, u"12345678"_qs};
+    const QString rare[] = {u"\u00e9"_qs, u"\u20ac"_qs, u"\u00ff\""_qs};
+    std::mt19937 random(29);
+    QTemporaryDir dir;
+    for (int i = 0; i < 12; ++i) {
+        QString text;
+        const int length = 200 + static_cast<int>(random() % 500);
+        for (int k = 0; k < length; ++k)
+            text += random() % 60 == 0 ? rare[random() % std::size(rare)] : pieces[random() % std::size(pieces)];
+        const char* encoding = kEncodings[random() % std::size(kEncodings)];
+        SCOPED_TRACE(std::string(encoding) + ": " + text.toStdString());
+        expectSame(iotest::writeFile(dir, "mostly-ascii.txt", encoded(text, encoding)), encoding);
     }
 }
 

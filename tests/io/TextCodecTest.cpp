@@ -140,6 +140,26 @@ TEST(TextCodec, DecodingInPiecesGivesTheSameText) {
     }
 }
 
+// The import reads such bytes as Latin-1 without decoding them: each must decode to the
+// character of its own number.
+TEST(TextCodec, BytesThatStandForThemselves) {
+    const struct {
+        const char* encoding;
+        int highest;
+    } cases[] = {{"", 0x7F},          {"UTF-8", 0x7F},      {"ASCII", 0x7F},         {"ISO-8859-1", 0xFF},
+                 {"latin1", 0xFF},    {"ISO-8859-15", 0x7F}, {"ISO-8859-2", 0x7F},   {"CP1252", 0x7F},
+                 {"WINDOWS-1250", 0x7F}, {"MACINTOSH", 0x7F}, {"MAC-CENTRALEUROPE", 0x7F},
+                 {"UTF-16", -1},      {"UTF-16LE", -1},     {"UTF-32", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(platform::sameCharactersUpTo(c.encoding), c.highest);
+        if (c.highest < 0) continue;
+        QByteArray bytes;
+        for (int b = 0; b <= c.highest; ++b) bytes.append(static_cast<char>(b));
+        EXPECT_EQ(decodeAll(c.encoding, bytes), QString::fromLatin1(bytes));
+    }
+}
+
 struct Lines {
     QStringList lines;
     QStringList ends;
