@@ -1,10 +1,9 @@
 #include "io/GridExport.h"
+#include "io/RowFormat.h"
 
 #include "platform/CooperativeThread.h"
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
-
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,9 +11,8 @@
 
 namespace io {
 
-namespace {
+namespace format {
 
-// Whether the cell holds the character d, a CR or an LF.
 bool holdsBreakOr(QStringView cell, char16_t d) {
     const char16_t* p = cell.utf16();
     const qsizetype n = cell.size();
@@ -35,72 +33,44 @@ bool holdsBreakOr(QStringView cell, char16_t d) {
     return false;
 }
 
-bool wouldNotReadBack(QStringView cell, QStringView delimiter) {
-    if (cell.front() == u'"') return true;
-    if (delimiter.size() == 1) return holdsBreakOr(cell, delimiter.front().unicode());
-    if (cell.contains(u'\r') || cell.contains(u'\n') || cell.contains(delimiter)) return true;
-    // "x~" before the delimiter "~~" would end the field one character early.
-    QString joint = cell.right(delimiter.size() - 1).toString();
-    joint += delimiter;
-    return joint.indexOf(delimiter) != joint.size() - delimiter.size();
-}
+} // namespace format
+
+namespace {
+
+// Rows as text, to be encoded whole.
+struct TextSink {
+    QString& out;
+    QStringView delimiterText;
+
+    void text(QLatin1StringView s) { out += s; }
+    void text(QStringView s) { out += s; }
+    void mark(char c) { out += QLatin1Char(c); }
+    bool plain(QLatin1StringView, std::uintptr_t, std::uintptr_t) { return false; }
+    void delimiter() {
+        if (delimiterText.size() == 1)
+            out += delimiterText.front();
+        else
+            out += delimiterText;
+    }
+};
 
 } // namespace
 
-bool needsQuotes(QStringView cell, QStringView delimiter) {
-    // With a quote in the delimiter there is no quoting to fall back on.
-    return !cell.isEmpty() && wouldNotReadBack(cell, delimiter) && !delimiter.contains(u'"');
-}
+bool needsQuotes(QStringView cell, QStringView delimiter) { return format::needsQuotes(cell, delimiter); }
 
 void appendField(QString& out, QStringView cell, QStringView delimiter) {
-    if (needsQuotes(cell, delimiter))
-        appendQuoted(out, cell);
-    else
-        out += cell;
+    TextSink sink{out, delimiter};
+    format::field(sink, cell, true, delimiter);
 }
 
 void appendQuoted(QString& out, QStringView cell) {
-    out += u'"';
-    for (qsizetype p = 0;;) {
-        const qsizetype q = cell.indexOf(u'"', p);
-        if (q < 0) {
-            out += cell.mid(p);
-            break;
-        }
-        out += cell.mid(p, q + 1 - p);
-        out += u'"';
-        p = q + 1;
-    }
-    out += u'"';
+    TextSink sink{out, {}};
+    format::quoted(sink, cell);
 }
 
 void appendRow(QString& line, const platform::GridStore& grid, int r, const RowLayout& layout) {
-    const bool oneChar = layout.delimiter.size() == 1;
-    const QChar delimiter = oneChar ? layout.delimiter.front() : QChar();
-    for (int c = layout.firstColumn; c < layout.columnEnd; ++c) {
-        // The cell goes straight into the line; in the rare case that it needs quotes it is
-        // taken out again and written quoted.
-        const qsizetype start = line.size();
-        grid.CellView(r, c).visit([&line](auto text) {
-            if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
-                line += text.toString();
-            else
-                line += text;
-        });
-        if (layout.quote && line.size() > start) {
-            const QStringView cell = QStringView(line).sliced(start);
-            if (needsQuotes(cell, layout.delimiter)) {
-                const QString copy = cell.toString();
-                line.truncate(start);
-                appendQuoted(line, copy);
-            }
-        }
-        if (oneChar)
-            line += delimiter;
-        else
-            line += layout.delimiter;
-    }
-    line += u'\r';
+    TextSink sink{line, layout.delimiter};
+    format::row(sink, grid, r, layout);
 }
 
 void writeRows(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,

@@ -1,8 +1,12 @@
-// The export on worker threads: rows are formatted and encoded in chunks, a batch of chunks at a
-// time, and written in order. While a batch runs the job's thread takes chunks too and does not
-// give way, so the grid cannot change under the workers; it gives way between batches. Batches
-// grow or shrink to take about a time slice, and a chunk's bytes stay near kChunkBytes.
+// The export on worker threads: rows are formatted straight into encoded bytes in chunks on every
+// thread, and whichever thread finds the next chunk in file order ready writes it, so writing goes
+// on while the later chunks are formatted and only a few chunks wait in memory. The chunks come in
+// batches of a few milliseconds; the job's thread takes chunks too and does not give way while a
+// batch runs, so the grid cannot change under the workers. It gives way between batches when its
+// time slice is used up.
+#include "io/EncodedSink.h"
 #include "io/GridExport.h"
+#include "io/RowFormat.h"
 
 #include "platform/CooperativeThread.h"
 #include "platform/GridStore.h"
@@ -11,77 +15,159 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace io {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::int64_t kChunkBytes = 256 * 1024;
+constexpr auto kBatchTime = std::chrono::milliseconds(8);
 
 struct Chunk {
     int first = 0;
     int end = 0;
     QByteArray bytes;
+    qsizetype size = 0;      // of the bytes, kept once they are written
     QChar firstChar;
     std::int64_t unencodable = 0;
-    int lastRow = -1;   // the last row written
-    qsizetype expect = 0;   // characters the chunk will likely take
+    int lastRow = -1;        // the last row written
+    qsizetype expect = 0;    // bytes the chunk will likely take
 };
 
-void format(Chunk& c, const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
-            const QByteArray& encoding) {
-    QString text;
-    text.reserve(c.expect);
+bool wanted(const std::vector<bool>* onlyRows, int r) {
+    return !onlyRows || (r < static_cast<int>(onlyRows->size()) && (*onlyRows)[r]);
+}
+
+void formatChunk(Chunk& c, const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
+            const ByteEncoding& encoding) {
+    EncodedSink sink(encoding, c.expect);
     for (int r = c.first; r < c.end; ++r) {
-        if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) continue;
-        appendRow(text, grid, r, layout);
+        if (!wanted(onlyRows, r)) continue;
+        format::row(sink, grid, r, layout);
         c.lastRow = r;
     }
-    if (!text.isEmpty()) c.firstChar = text.front();
-    platform::TextEncoder encoder(encoding);
-    encoder.encode(text, c.bytes);
-    c.unencodable = encoder.unencodableCharacters();
+    c.bytes = sink.take();
+    c.size = c.bytes.size();
+    c.firstChar = sink.first();
+    c.unencodable = sink.unencodable();
 }
+
+// The chunks of one batch, written in order as they become ready. A thread about to format a chunk
+// more than `ahead` chunks past the next one to write waits, which bounds the bytes held.
+class Batch {
+public:
+    Batch(std::vector<Chunk>& chunks, int ahead, platform::LineWriter& out)
+        : chunks_(chunks), ready_(chunks.size(), false), ahead_(ahead), out_(out) {}
+
+    template <typename Format>
+    void run(int i, const Format& formatChunk) {
+        if (!waitForRoom(i)) return;
+        try {
+            formatChunk(chunks_[static_cast<std::size_t>(i)]);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failed_ = true;
+            room_.notify_all();
+            throw;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            ready_[static_cast<std::size_t>(i)] = true;
+        }
+        writeReady();
+    }
+
+private:
+    bool waitForRoom(int i) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return failed_ || i < written_ + ahead_; });
+        return !failed_;
+    }
+
+    // Writes the chunks that are next in order and ready, unless another thread is at it.
+    void writeReady() {
+        std::unique_lock lock(mutex_);
+        while (!writing_ && !failed_ && written_ < static_cast<int>(chunks_.size()) &&
+               ready_[static_cast<std::size_t>(written_)]) {
+            writing_ = true;
+            Chunk& c = chunks_[static_cast<std::size_t>(written_)];
+            lock.unlock();
+            out_.writeEncoded(c.bytes, c.firstChar, c.unencodable);
+            c.bytes = QByteArray();
+            lock.lock();
+            writing_ = false;
+            ++written_;
+            room_.notify_all();
+        }
+    }
+
+    std::vector<Chunk>& chunks_;
+    std::vector<bool> ready_;
+    const int ahead_;
+    platform::LineWriter& out_;
+    std::mutex mutex_;
+    std::condition_variable room_;
+    int written_ = 0;
+    bool writing_ = false;
+    bool failed_ = false;
+};
 
 } // namespace
 
 bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
                    platform::LineWriter& out, const WriteProgress& progress, const ExportOptions& options) {
     int unit;
-    const QByteArray encoding = out.encoding();
-    if (!platform::decodesByLine(encoding, unit)) return false;
+    if (!platform::decodesByLine(out.encoding(), unit)) return false;
+    const ByteEncoding encoding(out.encoding(), layout.delimiter);
     const int threads = platform::workerThreads();
     const int rows = grid.ListCount();
-    const auto slice = std::chrono::milliseconds(15);
-    int chunkRows = std::max(1, options.firstChunkRows);
-    std::int64_t perRow = 0;   // bytes per row so far, for the chunks' sizes
+    int chunkRows = std::max(1, options.firstChunkRows);   // rows written per chunk
+    int batchChunks = threads;
+    std::int64_t perRow = 0;   // bytes per written row so far
 
     for (int next = 0; next < rows;) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<Chunk> batch;
-        for (int k = 0; k < threads && next < rows; ++k) {
+        const auto start = Clock::now();
+        std::vector<Chunk> chunks;
+        std::int64_t written = 0;
+        while (static_cast<int>(chunks.size()) < batchChunks && next < rows) {
             Chunk c;
             c.first = next;
-            c.end = static_cast<int>(std::min<std::int64_t>(rows, static_cast<std::int64_t>(next) + chunkRows));
-            c.expect = static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes * 2, perRow * (c.end - c.first) * 9 / 8));
-            next = c.end;
-            batch.push_back(std::move(c));
+            int taken = 0;
+            if (onlyRows) {
+                while (next < rows && taken < chunkRows) taken += wanted(onlyRows, next++);
+            } else {
+                next = static_cast<int>(std::min<std::int64_t>(rows, static_cast<std::int64_t>(next) + chunkRows));
+                taken = next - c.first;
+            }
+            c.end = next;
+            c.expect = static_cast<qsizetype>(std::min<std::int64_t>(kChunkBytes * 2, perRow * taken * 9 / 8));
+            written += taken;
+            chunks.push_back(std::move(c));
         }
-        platform::runPieces(static_cast<int>(batch.size()),
-                            [&](int i) { format(batch[static_cast<std::size_t>(i)], grid, layout, onlyRows, encoding); });
+        Batch batch(chunks, 2 * threads, out);
+        platform::runPieces(static_cast<int>(chunks.size()), [&](int i) {
+            batch.run(i, [&](Chunk& c) { formatChunk(c, grid, layout, onlyRows, encoding); });
+        });
         std::int64_t bytes = 0;
-        for (const Chunk& c : batch) {
-            bytes += c.bytes.size();
-            out.writeEncoded(c.bytes, c.firstChar, c.unencodable);
-            if (progress && c.lastRow >= 0) progress(c.lastRow);
+        int lastRow = -1;
+        for (const Chunk& c : chunks) {
+            bytes += c.size;
+            lastRow = std::max(lastRow, c.lastRow);
         }
-        const auto took = std::chrono::steady_clock::now() - start;
-        if (took < slice / 2) chunkRows = std::min(chunkRows * 2, 1 << 20);
-        if (took > slice) chunkRows = std::max(chunkRows / 2, 64);
-        // Memory, not only time, bounds a chunk.
-        perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, batch.back().end - batch.front().first));
-        chunkRows = static_cast<int>(std::clamp<std::int64_t>(kChunkBytes / perRow, 64, chunkRows));
-        platform::yieldNow();
+        if (progress && lastRow >= 0) progress(lastRow);
+
+        // Chunks of about kChunkBytes, batches of about kBatchTime.
+        const auto took = Clock::now() - start;
+        perRow = std::max<std::int64_t>(1, bytes / std::max<std::int64_t>(1, written));
+        chunkRows = static_cast<int>(std::min<std::int64_t>(2 * static_cast<std::int64_t>(chunkRows),
+                                                            std::max<std::int64_t>(64, kChunkBytes / perRow)));
+        const double scale = std::chrono::duration<double>(kBatchTime) / std::max(took, Clock::duration(1));
+        batchChunks = static_cast<int>(std::clamp(batchChunks * std::min(scale, 2.0), double(threads), 1024.0));
+        platform::yieldIfDue();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/CooperativeThread.h"
 #include "platform/UnitScan.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -10,6 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -390,6 +395,23 @@ void TextEncoder::encode(QStringView text, QByteArray& out) {
     }
 }
 
+Latin1Bytes::Latin1Bytes(const QByteArray& encoding) {
+    TextEncoder encoder(encoding);
+    QByteArray bytes;
+    for (int c = 0; c < 256; ++c) {
+        bytes.resize(0);
+        const std::int64_t before = encoder.unencodableCharacters();
+        const char16_t one = static_cast<char16_t>(c);
+        encoder.encode(QStringView(&one, 1), bytes);
+        Char& e = chars_[c];
+        e.length = static_cast<std::uint8_t>(std::min<qsizetype>(bytes.size(), sizeof e.bytes));
+        e.unencodable = encoder.unencodableCharacters() != before;
+        std::memcpy(e.bytes, bytes.constData(), e.length);
+        longest_ = std::max<int>(longest_, e.length);
+        if (c < 0x80 && !(e.length == 1 && e.bytes[0] == static_cast<char>(c))) asciiAsIs_ = false;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs) {
@@ -554,7 +576,24 @@ void LineWriter::flush() {
     }
     encoder_.encode(text_, bytes_);
     text_.resize(0);
-    if (!failed_ && device_.write(bytes_) != bytes_.size()) failed_ = true;
+    write(bytes_);
+}
+
+void LineWriter::write(const QByteArray& bytes) {
+    if (failed_ || bytes.isEmpty()) return;
+    if (device_.write(bytes) != bytes.size()) {
+        failed_ = true;
+        return;
+    }
+    written_ += bytes.size();
+#if defined(__linux__)
+    if (written_ - writtenBack_ < kWritebackBytes) return;
+    auto* file = qobject_cast<QFileDevice*>(&device_);
+    if (!file || file->handle() < 0 || !file->flush()) return;
+    // Only a start: the bytes are safe once the file is synced as a whole.
+    ::sync_file_range(file->handle(), writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
+#endif
 }
 
 void LineWriter::writeEncoded(const QByteArray& bytes, QChar first, std::int64_t unencodable) {
@@ -566,10 +605,10 @@ void LineWriter::writeEncoded(const QByteArray& bytes, QChar first, std::int64_t
         if (first == QChar(0xFEFF) && readAsByteOrderMark(encoding_)) {
             bytes_.resize(0);
             encoder_.encode(u"\uFEFF", bytes_);
-            if (!failed_ && device_.write(bytes_) != bytes_.size()) failed_ = true;
+            write(bytes_);
         }
     }
-    if (!failed_ && device_.write(bytes) != bytes.size()) failed_ = true;
+    write(bytes);
 }
 
 bool LineWriter::finish() {

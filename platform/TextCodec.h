@@ -65,6 +65,30 @@ private:
     std::int64_t bad_ = 0;
 };
 
+// Each Latin-1 character's bytes on its own in an encoding that encodes character by character
+// (those of decodesByLine): text held as Latin-1 then needs no encoder. Bytes and "?" counts are
+// those TextEncoder gives.
+class Latin1Bytes {
+public:
+    explicit Latin1Bytes(const QByteArray& encoding);
+
+    struct Char {
+        std::uint8_t length;
+        bool unencodable;
+        char bytes[4];
+    };
+    const Char& operator[](unsigned char c) const { return chars_[c]; }
+    // Every ASCII character is its own single byte.
+    bool asciiAsIs() const { return asciiAsIs_; }
+    // The most bytes one character takes.
+    int longest() const { return longest_; }
+
+private:
+    Char chars_[256];
+    bool asciiAsIs_ = true;
+    int longest_ = 1;
+};
+
 // The length of the byte-order mark that `head` (the file's first bytes) begins with in `encoding`,
 // and in `readAs` the encoding to read the rest in: a mark that gives the byte order names it.
 qsizetype byteOrderMark(const QByteArray& encoding, QByteArrayView head, QByteArray& readAs);
@@ -143,7 +167,11 @@ public:
 
 private:
     static constexpr qsizetype kBlockChars = 1 << 20;
+    // A file's bytes start on their way to the disk once this many are written, so that the sync
+    // at the end has little left to wait for.
+    static constexpr qint64 kWritebackBytes = 8 << 20;
     void flush();
+    void write(const QByteArray& bytes);
 
     QIODevice& device_;
     QByteArray encoding_;
@@ -153,6 +181,8 @@ private:
     QString text_;
     QByteArray bytes_;
     bool failed_ = false;
+    qint64 written_ = 0;
+    qint64 writtenBack_ = 0;   // bytes whose writeback was started
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "io/GridExport.h"
 #include "io/GridImport.h"
+#include "io/RowFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
@@ -46,10 +47,24 @@ TEST(GridExport, QuotesOnlyTheCellsThatWouldNotReadBack) {
         {"ends~", "~~", true},   // "ends~~~" would split after "ends"
         {"~starts", "~~", false},
         {"a\"b,c", "\"", false},  // no quoting with a quote delimiter
+        {"01234567,", ",", true},   // the delimiter at each place of an 8-byte word and after it
+        {"0123456,", ",", true},
+        {"01234567\n89", ",", true},
+        {"0123456789abcdefghijklmnopq\r", ",", true},
+        {u"\u00e9t\u00e9;x"_qs, ";", true},
+        {u"\u00e9t\u00e9,x"_qs, ";", false},
+        {u"a\u00a7b"_qs, u"\u00a7"_qs, true},   // a delimiter beyond ASCII
+        {u"a\u00a7b"_qs, u"\u0100"_qs, false},
+        {u"a\u0100b"_qs, u"\u0100"_qs, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString() + " / " + c.delimiter.toStdString());
         EXPECT_EQ(io::needsQuotes(c.cell, c.delimiter), c.quoted);
+        // The same rule for cells the grid holds as Latin-1.
+        if (c.cell == QString::fromLatin1(c.cell.toLatin1())) {
+            const QByteArray latin1 = c.cell.toLatin1();
+            EXPECT_EQ(io::format::needsQuotes(QLatin1StringView(latin1), c.delimiter), c.quoted);
+        }
     }
     QString out;
     io::appendField(out, u"\"a\",\"b\"", u",");

@@ -140,12 +140,15 @@ TEST(ParallelImport, SameGridOnMostlyAsciiFiles) {
 namespace {
 
 QByteArray written(const platform::GridStore& grid, const io::RowLayout& layout, const std::vector<bool>* only,
-                   const QByteArray& encoding, const io::ExportOptions& options, std::int64_t& unencodable) {
+                   const QByteArray& encoding, const io::ExportOptions& options, std::int64_t& unencodable,
+                   bool title = true) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     platform::LineWriter out(buffer, encoding);
-    out.buffer() += u"title\r"_qs;  // as the spreadsheet export writes its first lines
-    out.lineDone();
+    if (title) {
+        out.buffer() += u"title\r"_qs;  // as the spreadsheet export writes its first lines
+        out.lineDone();
+    }
     io::writeRows(grid, layout, only, out, {}, options);
     EXPECT_TRUE(out.finish());
     unencodable = out.unencodableCharacters();
@@ -153,30 +156,54 @@ QByteArray written(const platform::GridStore& grid, const io::RowLayout& layout,
 }
 
 // The export on worker threads writes the bytes of the writing row by row, chunk edges anywhere.
+// Rows the grid holds as Latin-1 are copied or looked up byte by byte there, so the cells cover
+// each way: ASCII of every length around the 16 bytes copied at once, quotes, delimiters and line
+// ends at the edges of those 16 bytes, Latin-1 beyond ASCII, and rows beyond Latin-1 (halves of
+// surrogate pairs included).
 TEST(ParallelExport, SameBytesAsRowByRow) {
     std::mt19937 random(19);
-    const QString cells[] = {u"a"_qs, u""_qs, u"a,b"_qs, u"\"q\""_qs, u"line\nbreak"_qs, u"caf\u00e9"_qs,
-                             u"\u20ac"_qs, u"\U0001F600"_qs, u"tab\there"_qs, u"\ufeffmark"_qs};
-    std::vector<QStringList> rows;
+    const QString ascii[] = {u"a"_qs, u""_qs, u"a,b"_qs, u"\"q\""_qs, u"in\"side"_qs, u"line\nbreak"_qs,
+                             u"cr\ronly"_qs, u"tab\there"_qs, u"0123456789abcde"_qs, u"0123456789abcdef"_qs,
+                             u"0123456789abcdefg"_qs, u"0123456789abcdef,"_qs, u"0123456789abcdefghijklmnopqrstu\t"_qs,
+                             u"0123456789abcdefghijklmnopqrstuvw"_qs, u"x~"_qs, u"~~y"_qs, u"\""_qs};
+    const QString latin1[] = {u"caf\u00e9"_qs, u"\u00e9"_qs, u"0123456789abcdef\u00e9"_qs, u"a\u00a7b"_qs,
+                              u"\u00ff\"x"_qs};
+    const QString wide[] = {u"\u20ac"_qs, u"\U0001F600"_qs, u"\ufeffmark"_qs, u"end"_qs + QChar(0xD83D),
+                            QString(QChar(0xDE00)) + u"x"_qs, u"a,\u20ac"_qs};
+    // First, rows where a delimiter is the first character of a line or joins a surrogate pair.
+    std::vector<QStringList> rows{{u""_qs, QString(QChar(0xDE00)) + u"x"_qs, u"a"_qs, u""_qs},
+                                  {u""_qs, u"\ufeffmark"_qs, u""_qs, u""_qs}};
     for (int r = 0; r < 300; ++r) {
+        // Each row keeps to ASCII, to Latin-1 or to neither.
+        const int kind = static_cast<int>(random() % 3);
         QStringList row;
-        for (int c = 0; c < 4; ++c) row << cells[random() % std::size(cells)];
+        for (int c = 0; c < 4; ++c) {
+            const int from = kind == 0 ? 0 : static_cast<int>(random() % (kind == 1 ? 2 : 3));
+            if (from == 0) row << ascii[random() % std::size(ascii)];
+            if (from == 1) row << latin1[random() % std::size(latin1)];
+            if (from == 2) row << wide[random() % std::size(wide)];
+        }
         rows.push_back(row);
     }
     platform::GridStore grid;
     iotest::fill(grid, 5, rows);
     std::vector<bool> some(rows.size());
     for (std::size_t r = 0; r < some.size(); ++r) some[r] = random() % 3 == 0;
+    std::vector<io::RowLayout> layouts{{1, 2, QString(), false}};   // the text export
+    for (const QString& delimiter : {u","_qs, u"\t"_qs, u"~~"_qs, u"\""_qs, u"\u00a7"_qs, u"\u20ac"_qs,
+                                     u"\ufeff"_qs, QString(QChar(0xD83D))})
+        layouts.push_back({1, grid.ColumnCount(), delimiter, true});
     for (const char* encoding : kEncodings)
-        for (const QString& delimiter : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("~~")})
+        for (const io::RowLayout& layout : layouts)
             for (const std::vector<bool>* only : std::initializer_list<const std::vector<bool>*>{nullptr, &some}) {
-                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "'" + (only ? " some" : ""));
-                const io::RowLayout layout{1, grid.ColumnCount(), delimiter, true};
+                // Without a title line, the first character written may ask for a byte-order mark.
+                const bool title = only != nullptr;
+                SCOPED_TRACE(std::string(encoding) + " '" + layout.delimiter.toStdString() + "'" + (only ? " some" : ""));
                 std::int64_t lineBad = 0;
-                const QByteArray line = written(grid, layout, only, encoding, {}, lineBad);
+                const QByteArray line = written(grid, layout, only, encoding, {}, lineBad, title);
                 for (int chunk : {1, 7, 4096}) {
                     std::int64_t chunkBad = 0;
-                    EXPECT_EQ(written(grid, layout, only, encoding, {true, chunk}, chunkBad), line) << chunk;
+                    EXPECT_EQ(written(grid, layout, only, encoding, {true, chunk}, chunkBad, title), line) << chunk;
                     EXPECT_EQ(chunkBad, lineBad);
                 }
             }
