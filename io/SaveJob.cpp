@@ -12,13 +12,60 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QFile>
 #include <QProgressBar>
 #include <QSaveFile>
 
 #include <chrono>
 #include <future>
+#include <thread>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace io {
+
+namespace {
+
+// Replacing a large file frees the old one's blocks as the new one takes its name: tens of
+// milliseconds for 100 MB. Held open, the old file is freed when it is closed instead, which is
+// done on a thread of its own once the save is over.
+class OldFile {
+public:
+    explicit OldFile(const QString& path) {
+#if defined(__unix__)
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st;
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kWorthHolding)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+#else
+        (void)path;
+#endif
+    }
+    ~OldFile() {
+#if defined(__unix__)
+        if (fd_ < 0) return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+        } catch (...) {
+            ::close(fd_);
+        }
+#endif
+    }
+    OldFile(const OldFile&) = delete;
+    OldFile& operator=(const OldFile&) = delete;
+
+private:
+    static constexpr qint64 kWorthHolding = 8 << 20;
+    int fd_ = -1;
+};
+
+} // namespace
 
 SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
                         const std::function<void(platform::LineWriter&)>& write) {
@@ -40,6 +87,7 @@ SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
     // Flushing a large file to disk and replacing the old one can take a tenth of a second or
     // more: it goes to a helper thread while the window stays responsive. Nothing else touches
     // the file meanwhile.
+    const OldFile old(path);
     auto commit = std::async(std::launch::async, [&file] { return file.commit(); });
     while (commit.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) platform::yieldNow();
     outcome.saved = commit.get() && written;

@@ -15,6 +15,7 @@
 #include "platform/CooperativeThread.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -423,6 +424,19 @@ TEST_F(IoJobs, FailedWriteKeepsThePreviousFile) {
     ASSERT_EQ(messages.all().size(), 2u);
     for (const RecordedMessage& m : messages.all()) EXPECT_TRUE(m.text.startsWith("The File Could Not Be Saved ..."));
     EXPECT_EQ(status(), statusBefore);
+    expectIdle();
+}
+
+// A large old file is held open while the new one takes its name and freed afterwards.
+TEST_F(IoJobs, SavingOverALargeFileReplacesIt) {
+    open("OpenCSV", "a,b\r");
+    const QString target = iotest::writeFile(dir, QStringLiteral("large.csv"), QByteArray(9 << 20, 'x'));
+    dialogs->savePath = target;
+    run("SaveCSV");
+    EXPECT_EQ(iotest::readFile(target), "a,b,\r");
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("in.txt"), QStringLiteral("large.csv")}));
+    EXPECT_TRUE(messages.all().empty());
     expectIdle();
 }
 
