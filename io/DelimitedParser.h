@@ -54,6 +54,8 @@ public:
     void continueFrom(const DelimitedParserOf<char>& other);
 
     std::span<const View> fields() const { return fields_; }
+    // No field was built: each is a view of the line last given.
+    bool fieldsInLine() const { return owned_.empty(); }
     // All fields of the record, kept or not.
     qsizetype fieldCount() const { return count_; }
     // A field beyond the kept ones held text.

@@ -253,6 +253,10 @@ void parseUnits(Block& b, Parsed<Unit>& out, const Unit* t, qsizetype n, std::un
         const auto fields = parser->fields();
         b.records.push_back({static_cast<qsizetype>(out.fields.size()), static_cast<int>(fields.size()),
                              parser->fieldCount(), parser->droppedText(), parser->endsEmpty()});
+        if (parser->fieldsInLine()) {
+            out.fields.insert(out.fields.end(), fields.begin(), fields.end());
+            continue;
+        }
         for (View f : fields) {
             if (!f.isEmpty() && !inText(f)) {
                 out.owned.push_back(typename UnitText<Unit>::Text(f.data(), f.size()));

@@ -39,10 +39,27 @@ struct Piece {
 Piece pieceOf(QStringView s) { return {s.utf16(), static_cast<std::size_t>(s.size()), true}; }
 Piece pieceOf(QLatin1StringView s) { return {s.data(), static_cast<std::size_t>(s.size()), false}; }
 
+// Cells are mostly short: overlapping word copies beat a library call for each.
+void copyBytes(unsigned char* dst, const unsigned char* src, std::size_t n) {
+    auto move = [&](auto word) {
+        constexpr std::size_t w = sizeof word;
+        decltype(word) head, tail;
+        std::memcpy(&head, src, w);
+        std::memcpy(&tail, src + n - w, w);
+        std::memcpy(dst, &head, w);
+        std::memcpy(dst + n - w, &tail, w);
+    };
+    if (n > 16) std::memcpy(dst, src, n);
+    else if (n >= 8) move(std::uint64_t());
+    else if (n >= 4) move(std::uint32_t());
+    else if (n >= 2) move(std::uint16_t());
+    else if (n == 1) *dst = *src;
+}
+
 void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
     if (src.length == 0) return;
     if (wideDst == src.wide) {
-        std::memcpy(dst, src.data, src.length * (wideDst ? 2 : 1));
+        copyBytes(dst, static_cast<const unsigned char*>(src.data), src.length * (wideDst ? 2 : 1));
     } else if (wideDst) {
         const auto* s = static_cast<const unsigned char*>(src.data);
         char16_t* d = reinterpret_cast<char16_t*>(dst);
