@@ -3,7 +3,8 @@
 // each as if a record began there, and build the rows of the batch before. The job's thread then
 // adds those rows to the grid, and takes the new blocks in file order: one that follows a block
 // ending inside a quoted field is parsed again, going on with that block's parser; then every
-// block's first row number is known for the next round's building. It gives way between rounds.
+// block's first row number is known for the next round's building. It gives way to the window
+// while the workers go on.
 //
 // A block whose bytes all decode to the characters of their own numbers (ASCII text in an encoding
 // that extends ASCII; any text in ISO-8859-1) is parsed and stored as those bytes, Latin-1,
@@ -372,7 +373,7 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
         const int building = 1 - reading;
         const int toRead = ended ? 0 : perBatch;
         if (toRead == 0 && toBuild == 0) break;
-        platform::runPieces(toRead + toBuild, [&](int i) {
+        platform::StartedPieces pieces(toRead + toBuild, [&](int i) {
             if (i < toRead) {
                 Block& b = block(reading, i);
                 read(b, nextBlock + i, cx);
@@ -381,6 +382,12 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
                 build(block(building, i - toRead), cx);
             }
         });
+        // The window has its turn while the workers go on.
+        if (std::chrono::steady_clock::now() - lastYield > std::chrono::milliseconds(8)) {
+            platform::yieldNow();
+            lastYield = std::chrono::steady_clock::now();
+        }
+        pieces.finish();
 
         for (int i = 0; i < toBuild; ++i) {
             Block& b = block(building, i);
@@ -415,11 +422,6 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
         }
         nextBlock += toRead;
         toBuild = taken;
-
-        if (std::chrono::steady_clock::now() - lastYield > std::chrono::milliseconds(8)) {
-            platform::yieldNow();
-            lastYield = std::chrono::steady_clock::now();
-        }
     }
     // The blocks' buffers go on the workers, each where it was mostly used.
     platform::runPieces(static_cast<int>(pool.size()), [&](int i) { pool[static_cast<std::size_t>(i)].reset(); });

@@ -22,6 +22,11 @@ int processorsAllowed() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+struct Batch {
+    bool done = false;
+    std::exception_ptr error;
+};
+
 // Workers sleep until a call hands out pieces; whoever is free takes the next one.
 class Pool {
 public:
@@ -34,13 +39,34 @@ public:
     void limit(int threads) { limit_ = threads; }
 
     void run(int count, const std::function<void(int)>& piece) {
-        if (count <= 0) return;
-        std::lock_guard call(callMutex_);
-        const int helpers = std::min(threads(), count) - 1;
-        if (helpers <= 0) {
+        if (std::min(threads(), count) <= 1) {
+            finishStartedHere();
             for (int i = 0; i < count; ++i) piece(i);
             return;
         }
+        Batch batch;
+        start(batch, count, piece);
+        finish(batch);
+    }
+
+    // Hands the pieces to the workers and returns; finish() takes the ones left and waits. A
+    // batch this thread started and has not finished is finished first.
+    void start(Batch& batch, int count, const std::function<void(int)>& piece) {
+        finishStartedHere();
+        const int helpers = std::min(threads(), count) - 1;
+        if (helpers <= 0) {
+            // No one to hand them to: they run now.
+            batch.done = true;
+            for (int i = 0; i < count; ++i) {
+                try {
+                    piece(i);
+                } catch (...) {
+                    if (!batch.error) batch.error = std::current_exception();
+                }
+            }
+            return;
+        }
+        callMutex_.lock();
         startWorkers(helpers);
         {
             std::lock_guard lock(mutex_);
@@ -52,13 +78,36 @@ public:
             wanted_ = helpers;
             ++generation_;
         }
+        owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        inFlight_.store(&batch, std::memory_order_relaxed);
         wake_.notify_all();
+    }
+
+    // A batch this thread started and has not finished: finished now, before another one.
+    void finishStartedHere() {
+        Batch* earlier = inFlight_.load(std::memory_order_relaxed);
+        if (earlier && owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) complete(*earlier);
+    }
+
+    void finish(Batch& batch) {
+        complete(batch);
+        if (std::exception_ptr e = std::exchange(batch.error, nullptr)) std::rethrow_exception(e);
+    }
+
+    // Runs what is left of the batch here and waits for the rest; its fault is kept in it.
+    void complete(Batch& batch) {
+        if (batch.done) return;
+        batch.done = true;
         work();
-        std::unique_lock lock(mutex_);
-        // Every helper woken for this call checks in, so none still reads it once it returns.
-        done_.wait(lock, [&] { return finished_ == wanted_; });
-        piece_ = nullptr;
-        if (std::exception_ptr e = std::exchange(error_, nullptr)) std::rethrow_exception(e);
+        {
+            std::unique_lock lock(mutex_);
+            // Every helper woken for this batch checks in, so none still reads it once it returns.
+            done_.wait(lock, [&] { return finished_ == wanted_; });
+            piece_ = nullptr;
+            batch.error = std::exchange(error_, nullptr);
+        }
+        inFlight_.store(nullptr, std::memory_order_relaxed);
+        callMutex_.unlock();
     }
 
 private:
@@ -121,6 +170,9 @@ private:
     unsigned long generation_ = 0;
     bool stopping_ = false;
     std::exception_ptr error_;
+    // Started and not finished, by the thread `owner_`; set and cleared by that thread only.
+    std::atomic<Batch*> inFlight_{nullptr};
+    std::atomic<std::thread::id> owner_;
 };
 
 } // namespace
@@ -128,6 +180,21 @@ private:
 int workerThreads() { return Pool::instance().threads(); }
 
 void runPieces(int count, const std::function<void(int)>& piece) { Pool::instance().run(count, piece); }
+
+struct StartedPieces::State : Batch {
+    std::function<void(int)> piece;
+};
+
+StartedPieces::StartedPieces(int count, std::function<void(int piece)> piece) : d(std::make_unique<State>()) {
+    d->piece = std::move(piece);
+    Pool::instance().start(*d, count, d->piece);
+}
+
+StartedPieces::~StartedPieces() {
+    if (d) Pool::instance().complete(*d);
+}
+
+void StartedPieces::finish() { Pool::instance().finish(*d); }
 
 void setWorkerThreadsForTests(int threads) { Pool::instance().limit(std::max(0, threads)); }
 

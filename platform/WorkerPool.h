@@ -2,6 +2,7 @@
 // Ordinary threads for work that touches no widget and no shared state: pieces of one job run side
 // by side while the calling thread takes pieces too, and the call returns when all are done.
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -12,6 +13,25 @@ int workerThreads();
 // when every piece has ended. The first exception a piece throws is thrown again here, after the
 // others have ended. One call at a time; a piece must not call it again.
 void runPieces(int count, const std::function<void(int piece)>& piece);
+
+// Pieces started on the workers while the calling thread does something else (gives way to the
+// window), then takes the pieces left and waits: finish(), which throws again the first exception a
+// piece threw. A runPieces() or another start on this thread meanwhile finishes this batch first;
+// so does the destructor, if finish() was not called. With no worker to take them, the pieces run
+// at once, in the constructor.
+class StartedPieces {
+public:
+    StartedPieces(int count, std::function<void(int piece)> piece);
+    ~StartedPieces();
+    StartedPieces(const StartedPieces&) = delete;
+    StartedPieces& operator=(const StartedPieces&) = delete;
+    void finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> d;
+};
 
 // Test seam: this many threads (the caller included), whatever the processors; 0 restores the default.
 void setWorkerThreadsForTests(int threads);

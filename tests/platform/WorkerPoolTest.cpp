@@ -52,3 +52,44 @@ TEST_F(WorkerPool, AFaultIsThrownOnTheCallingThreadAfterTheOtherPiecesHaveEnded)
     platform::runPieces(10, [&](int) { again.fetch_add(1); });
     EXPECT_EQ(again.load(), 10);
 }
+
+TEST_F(WorkerPool, StartedPiecesRunWhileTheCallerDoesSomethingElse) {
+    for (int threads : {1, 3}) {
+        platform::setWorkerThreadsForTests(threads);
+        SCOPED_TRACE(threads);
+        std::vector<std::atomic<int>> runs(20);
+        platform::StartedPieces started(20, [&](int i) { runs[static_cast<std::size_t>(i)].fetch_add(1); });
+        // Meanwhile another batch on this thread (the window's turn starting a job) finishes the
+        // started one first.
+        std::atomic<int> later{0};
+        platform::runPieces(5, [&](int) {
+            for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+            later.fetch_add(1);
+        });
+        EXPECT_EQ(later.load(), 5);
+        started.finish();
+        for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+    }
+}
+
+TEST_F(WorkerPool, StartedPiecesThrowAtFinishAndEndEvenWhenNotFinished) {
+    for (int threads : {1, 4}) {
+        platform::setWorkerThreadsForTests(threads);
+        SCOPED_TRACE(threads);
+        std::atomic<int> ended{0};
+        platform::StartedPieces faulty(30, [&](int i) {
+            if (i == 3) throw std::runtime_error("piece 3");
+            ended.fetch_add(1);
+        });
+        EXPECT_THROW(faulty.finish(), std::runtime_error);
+        EXPECT_EQ(ended.load(), 29);
+        {
+            // Left without finish(), as when the caller throws: the pieces still end before it goes.
+            platform::StartedPieces left(30, [&](int) { ended.fetch_add(1); });
+        }
+        EXPECT_EQ(ended.load(), 59);
+        std::atomic<int> again{0};
+        platform::runPieces(10, [&](int) { again.fetch_add(1); });
+        EXPECT_EQ(again.load(), 10);
+    }
+}
