@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -195,6 +197,7 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         clock_.start();
+        cpu0_ = cpuSeconds();
         last_ = 0;
         timer_.start();
     }
@@ -206,14 +209,15 @@ public:
                                QLatin1String(outcome.refused ? "true" : "false"));
         if (outcome.refused) end += QStringLiteral(",\"message\":") + jsonString(outcome.message);
         const QString line =
-            QStringLiteral("{\"step\":%1,\"seconds\":%2,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6%7}")
+            QStringLiteral("{\"step\":%1,\"seconds\":%2,\"cpu_seconds\":%8,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6%7}")
                 .arg(jsonString(step))
                 .arg(clock_.nsecsElapsed() / 1e9, 0, 'f', 3)
                 .arg(w.lstGrid->ListCount())
                 .arg(jsonString(w.lblInfo->text()))
                 .arg(maxGapMs_, 0, 'f', 1)
                 .arg(statusMb("VmHWM"), 0, 'f', 1)
-                .arg(end);
+                .arg(end)
+                .arg(cpuSeconds() - cpu0_, 0, 'f', 3);
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
@@ -224,8 +228,17 @@ private:
         maxGapMs_ = std::max(maxGapMs_, now - last_);
         last_ = now;
     }
+    // User and system time of the whole process (every thread) so far.
+    static double cpuSeconds() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+
     QTimer timer_;
     QElapsedTimer clock_;
+    double cpu0_ = 0;
     double last_ = 0;
     double maxGapMs_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 #include <malloc.h>
 
@@ -39,7 +41,9 @@ struct Piece {
 Piece pieceOf(QStringView s) { return {s.utf16(), static_cast<std::size_t>(s.size()), true}; }
 Piece pieceOf(QLatin1StringView s) { return {s.data(), static_cast<std::size_t>(s.size()), false}; }
 
-// Cells are mostly short: overlapping word copies beat a library call for each.
+// Cells are mostly short: overlapping word copies beat a library call for each. Both words are
+// read before either is written, and longer texts are moved, so the text may be a part of the
+// block it is written into.
 void copyBytes(unsigned char* dst, const unsigned char* src, std::size_t n) {
     auto move = [&](auto word) {
         constexpr std::size_t w = sizeof word;
@@ -49,11 +53,25 @@ void copyBytes(unsigned char* dst, const unsigned char* src, std::size_t n) {
         std::memcpy(dst, &head, w);
         std::memcpy(dst + n - w, &tail, w);
     };
-    if (n > 16) std::memcpy(dst, src, n);
+    if (n > 16) std::memmove(dst, src, n);
     else if (n >= 8) move(std::uint64_t());
     else if (n >= 4) move(std::uint32_t());
     else if (n >= 2) move(std::uint16_t());
     else if (n == 1) *dst = *src;
+}
+
+bool isUtf8(QAnyStringView s) {
+    return s.visit([](auto v) {
+        using View = decltype(v);
+        return !std::is_same_v<View, QStringView> && !std::is_same_v<View, QLatin1StringView>;
+    });
+}
+
+// A Latin-1 or UTF-16 view (UTF-8 is decoded before it gets here).
+Piece pieceOf(QAnyStringView s) {
+    return {s.data(), static_cast<std::size_t>(s.size()), s.visit([](auto v) {
+                return std::is_same_v<decltype(v), QStringView>;
+            })};
 }
 
 void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
@@ -145,34 +163,69 @@ struct Layout {
     }
 };
 
-// A new block holding cells 0 .. count-1 (`pieceAt(i)` gives each), or nullptr for none. Two
-// passes: one to size the block and choose its forms, one to fill it.
-template <typename PieceAt>
-unsigned char* encode(std::size_t count, PieceAt&& pieceAt) {
-    while (count > 0 && pieceAt(count - 1).length == 0) --count;
-    if (count == 0) return nullptr;
-    std::size_t total = 0;
+// The block that holds cells 0 .. count-1 (`pieceAt(i)` gives each): its size and forms. Empty
+// cells at the end are left out; no cell left needs no block (bytes 0).
+struct Encoding {
+    std::size_t count = 0;
     bool wideText = false;
+    bool wideOffsets = false;
+    std::size_t bytes = 0;
+};
+
+template <typename PieceAt>
+Encoding measure(std::size_t count, PieceAt&& pieceAt) {
+    Encoding e;
+    while (count > 0 && pieceAt(count - 1).length == 0) --count;
+    if (count == 0) return e;
+    std::size_t total = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Piece p = pieceAt(i);
         total += p.length;
-        if (!wideText && !p.fitsLatin1()) wideText = true;
+        if (!e.wideText && !p.fitsLatin1()) e.wideText = true;
     }
     if (total > 0xffffffffu || count > kCountMask) throw std::bad_alloc();
-    const bool wideOffsets = total > kMaxNarrowOffset;
-    const std::size_t bytes = kHeaderBytes + count * (wideOffsets ? 4 : 2) + total * (wideText ? 2 : 1);
-    auto* block = static_cast<unsigned char*>(allocate(bytes));
-    const std::uint32_t header = static_cast<std::uint32_t>(count) | (wideText ? kWideText : 0) |
-                                 (wideOffsets ? kWideOffsets : 0);
+    e.count = count;
+    e.wideOffsets = total > kMaxNarrowOffset;
+    e.bytes = kHeaderBytes + count * (e.wideOffsets ? 4 : 2) + total * (e.wideText ? 2 : 1);
+    return e;
+}
+
+template <typename PieceAt>
+void fill(unsigned char* block, const Encoding& e, PieceAt&& pieceAt) {
+    const std::uint32_t header = static_cast<std::uint32_t>(e.count) | (e.wideText ? kWideText : 0) |
+                                 (e.wideOffsets ? kWideOffsets : 0);
     std::memcpy(block, &header, sizeof header);
     Layout l = Layout::of(block);
     std::uint32_t at = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    // Pieces that follow one another in memory (cells of one row, parts of them) are copied as one.
+    Piece run;
+    std::uint32_t runAt = 0;
+    for (std::size_t i = 0; i < e.count; ++i) {
         const Piece p = pieceAt(i);
-        copyText(l.text + at * l.unit(), wideText, p);
+        if (p.length > 0) {
+            const std::size_t bytes = run.wide ? 2 : 1;
+            if (run.length > 0 && p.wide == run.wide &&
+                p.data == static_cast<const unsigned char*>(run.data) + run.length * bytes) {
+                run.length += p.length;
+            } else {
+                copyText(l.text + runAt * l.unit(), e.wideText, run);
+                run = p;
+                runAt = at;
+            }
+        }
         at += static_cast<std::uint32_t>(p.length);
         l.setEnd(static_cast<int>(i), at);
     }
+    copyText(l.text + runAt * l.unit(), e.wideText, run);
+}
+
+// A new block holding cells 0 .. count-1, or nullptr for none.
+template <typename PieceAt>
+unsigned char* encode(std::size_t count, PieceAt&& pieceAt) {
+    const Encoding e = measure(count, pieceAt);
+    if (e.bytes == 0) return nullptr;
+    auto* block = static_cast<unsigned char*>(allocate(e.bytes));
+    fill(block, e, pieceAt);
     return block;
 }
 
@@ -183,6 +236,86 @@ unsigned char* reencode(unsigned char* source, std::size_t count, int column, QS
         if (static_cast<int>(i) == column) return pieceOf(text);
         return i < l.cells ? l.piece(static_cast<int>(i)) : Piece{};
     });
+}
+
+// The cells of `source` with those in `columns` (ascending) replaced by textAt(k), one piece
+// each (valid until the next call on this thread).
+template <typename TextAt>
+std::span<const Piece> piecesWith(unsigned char* source, std::span<const int> columns, TextAt&& textAt) {
+    const Layout l = Layout::of(source);
+    const std::size_t count =
+        columns.empty() ? l.cells : std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
+    thread_local std::vector<Piece> pieces;
+    pieces.resize(count);
+    for (std::size_t i = 0; i < l.cells && i < count; ++i) pieces[i] = l.piece(static_cast<int>(i));
+    for (std::size_t i = l.cells; i < count; ++i) pieces[i] = Piece{};
+    for (std::size_t k = 0; k < columns.size(); ++k) pieces[static_cast<std::size_t>(columns[k])] = textAt(k);
+    return pieces;
+}
+
+template <typename TextAt>
+unsigned char* withPieces(unsigned char* source, std::span<const int> columns, TextAt&& textAt) {
+    const std::span<const Piece> pieces = piecesWith(source, columns, textAt);
+    return encode(pieces.size(), [&](std::size_t i) { return pieces[i]; });
+}
+
+// A row whose rewritten cells never reach past where the old ones ended (as trimming leaves
+// them) is rewritten in its own block, front to back, with no new block; `grown` gets how much
+// heapBytes() changed. Each text is from elsewhere or a part of its own cell, so what it is copied
+// from is never written before. False, and the row as it was, when the texts do not fit so.
+template <typename PieceAt>
+bool shrinkBlock(unsigned char*& block, std::span<const int> columns, PieceAt&& pieceAt, std::ptrdiff_t& grown) {
+    Layout l = Layout::of(block);
+    if (!block || static_cast<std::uint32_t>(columns.back()) >= l.cells) return false;
+    std::int64_t ahead = 0;  // new minus old units so far
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const Piece p = pieceAt(k);
+        if (!l.wideText && !p.fitsLatin1()) return false;
+        ahead += static_cast<std::int64_t>(p.length) -
+                 static_cast<std::int64_t>(l.end(columns[k]) - l.end(columns[k] - 1));
+        if (ahead > 0) return false;
+    }
+    const std::size_t total = l.totalUnits();
+    const auto newTotal = static_cast<std::size_t>(static_cast<std::int64_t>(total) + ahead);
+    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) return false;
+    const std::size_t unit = l.unit();
+    std::uint32_t oldEnd = l.end(columns.front() - 1);
+    std::uint32_t write = oldEnd;
+    // Texts that follow one another in memory (unchanged cells, and parts of cells that end where
+    // the next cell begins) move down as one; what moves never lies below where it goes.
+    Piece run{nullptr, 0, l.wideText};
+    std::uint32_t runAt = write;
+    auto flush = [&] {
+        if (run.length > 0 && run.data != l.text + runAt * unit) copyText(l.text + runAt * unit, l.wideText, run);
+    };
+    std::size_t k = 0;
+    for (auto i = static_cast<std::uint32_t>(columns.front()); i < l.cells; ++i) {
+        const std::uint32_t oldStart = oldEnd;
+        oldEnd = l.end(static_cast<int>(i));
+        Piece p{l.text + oldStart * unit, oldEnd - oldStart, l.wideText};
+        if (k < columns.size() && static_cast<std::uint32_t>(columns[k]) == i) p = pieceAt(k++);
+        if (p.length > 0) {
+            if (p.wide == run.wide && p.data == static_cast<const unsigned char*>(run.data) + run.length * unit) {
+                run.length += p.length;
+            } else {
+                flush();
+                run = p;
+                runAt = write;
+            }
+        }
+        write += static_cast<std::uint32_t>(p.length);
+        l.setEnd(static_cast<int>(i), write);
+    }
+    flush();
+    grown = 0;
+    const std::size_t newBytes = l.bytes();
+    const std::size_t room = malloc_usable_size(block);
+    if (room > 2 * newBytes + 64) {
+        // Give back what a much shorter row no longer needs.
+        if (void* p = std::realloc(block, newBytes)) block = static_cast<unsigned char*>(p);
+        grown = grownFrom(room, block);
+    }
+    return true;
 }
 
 } // namespace
@@ -221,6 +354,23 @@ QAnyStringView GridRow::cellView(int column) const {
     const Piece p = l.piece(column);
     if (p.wide) return QStringView(static_cast<const char16_t*>(p.data), static_cast<qsizetype>(p.length));
     return QLatin1StringView(static_cast<const char*>(p.data), static_cast<qsizetype>(p.length));
+}
+
+int GridRow::cellViews(std::span<QAnyStringView> into) const {
+    const Layout l = Layout::of(block_);
+    const int n = static_cast<int>(std::min<std::size_t>(l.cells, into.size()));
+    const char* text = reinterpret_cast<const char*>(l.text);
+    std::uint32_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t end = l.end(i);
+        const auto length = static_cast<qsizetype>(end - start);
+        if (l.wideText)
+            into[i] = QStringView(reinterpret_cast<const char16_t*>(text) + start, length);
+        else
+            into[i] = QLatin1StringView(text + start, length);
+        start = end;
+    }
+    return n;
 }
 
 int GridRow::cellLength(int column) const {
@@ -303,58 +453,60 @@ void GridRow::setCells(std::span<const int> columns, std::span<const QStringView
         for (std::size_t k = 0; k < columns.size(); ++k) setCell(columns[k], texts[k]);
         return;
     }
-    if (shrinkInPlace(columns, texts)) return;
+    std::ptrdiff_t grown = 0;
+    if (shrinkBlock(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); }, grown)) return;
     *this = withCells(columns, texts);
 }
 
 GridRow GridRow::withCells(std::span<const int> columns, std::span<const QStringView> texts) const {
-    const Layout l = Layout::of(block_);
-    const std::size_t count =
-        columns.empty() ? l.cells : std::max<std::size_t>(l.cells, static_cast<std::size_t>(columns.back()) + 1);
-    return GridRow(encode(count, [&](std::size_t i) {
-        const auto at = std::lower_bound(columns.begin(), columns.end(), static_cast<int>(i));
-        if (at != columns.end() && *at == static_cast<int>(i)) return pieceOf(texts[at - columns.begin()]);
-        return i < l.cells ? l.piece(static_cast<int>(i)) : Piece{};
-    }));
+    return GridRow(withPieces(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); }));
 }
 
-// A row whose rewritten cells never reach past where the old ones ended (as trimming leaves
-// them) is rewritten in its own block, front to back, with no new block.
-bool GridRow::shrinkInPlace(std::span<const int> columns, std::span<const QStringView> texts) {
-    Layout l = Layout::of(block_);
-    if (!block_ || static_cast<std::uint32_t>(columns.back()) >= l.cells) return false;
-    std::int64_t ahead = 0;  // new minus old units so far
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        if (!l.wideText && !fitsLatin1(texts[k])) return false;
-        ahead += texts[k].size() - static_cast<std::int64_t>(l.end(columns[k]) - l.end(columns[k] - 1));
-        if (ahead > 0) return false;
+std::size_t GridRow::appendWithCells(std::span<const int> columns, std::span<const QAnyStringView> texts,
+                                     std::vector<unsigned char>& into) const {
+    std::vector<QString> decoded;
+    std::vector<QAnyStringView> views;
+    if (std::any_of(texts.begin(), texts.end(), isUtf8)) {
+        for (QAnyStringView t : texts) decoded.push_back(t.toString());
+        views.assign(decoded.begin(), decoded.end());
+        texts = views;
     }
-    const std::size_t total = l.totalUnits();
-    const auto newTotal = static_cast<std::size_t>(static_cast<std::int64_t>(total) + ahead);
-    if ((newTotal > kMaxNarrowOffset) != l.wideOffsets) return false;
-    const std::size_t unit = l.unit();
-    std::uint32_t oldEnd = l.end(columns.front() - 1);
-    std::uint32_t write = oldEnd;
-    std::size_t k = 0;
-    for (auto i = static_cast<std::uint32_t>(columns.front()); i < l.cells; ++i) {
-        const std::uint32_t oldStart = oldEnd;
-        oldEnd = l.end(static_cast<int>(i));
-        if (k < columns.size() && static_cast<std::uint32_t>(columns[k]) == i) {
-            copyText(l.text + write * unit, l.wideText, pieceOf(texts[k]));
-            write += static_cast<std::uint32_t>(texts[k].size());
-            ++k;
-        } else {
-            std::memmove(l.text + write * unit, l.text + oldStart * unit, (oldEnd - oldStart) * unit);
-            write += oldEnd - oldStart;
-        }
-        l.setEnd(static_cast<int>(i), write);
+    const std::span<const Piece> pieces = piecesWith(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); });
+    auto pieceAt = [&](std::size_t i) { return pieces[i]; };
+    const Encoding e = measure(pieces.size(), pieceAt);
+    // Wide text is written as 16-bit units: the block starts on a 4-byte boundary.
+    const std::size_t at = (into.size() + 3) & ~std::size_t{3};
+    into.resize(at + e.bytes);
+    if (e.bytes > 0) fill(into.data() + at, e, pieceAt);
+    return e.bytes;
+}
+
+std::ptrdiff_t GridRow::assign(std::span<const unsigned char> block) {
+    const std::size_t room = block_ ? malloc_usable_size(block_) : 0;
+    if (!block.empty() && block.size() <= room && room <= 2 * block.size() + 64) {
+        std::memcpy(block_, block.data(), block.size());
+        return 0;
     }
-    const std::size_t newBytes = l.bytes();
-    if (malloc_usable_size(block_) > 2 * newBytes + 64) {
-        // Give back what a much shorter row no longer needs.
-        if (void* p = std::realloc(block_, newBytes)) block_ = static_cast<unsigned char*>(p);
+    const auto before = static_cast<std::ptrdiff_t>(heapBytes());
+    unsigned char* fresh = nullptr;
+    if (!block.empty()) {
+        fresh = static_cast<unsigned char*>(allocate(block.size()));
+        std::memcpy(fresh, block.data(), block.size());
     }
-    return true;
+    std::free(block_);
+    block_ = fresh;
+    return static_cast<std::ptrdiff_t>(heapBytes()) - before;
+}
+
+GridRow GridRow::withCells(std::span<const int> columns, std::span<const QAnyStringView> texts) const {
+    if (std::any_of(texts.begin(), texts.end(), isUtf8)) {
+        // Not a form the grid keeps: decoded first.
+        std::vector<QString> decoded;
+        for (QAnyStringView t : texts) decoded.push_back(t.toString());
+        std::vector<QStringView> views(decoded.begin(), decoded.end());
+        return withCells(columns, std::span<const QStringView>(views));
+    }
+    return GridRow(withPieces(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); }));
 }
 
 void GridRow::rebuild(int column, QStringView text) {

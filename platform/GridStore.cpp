@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace platform {
 
@@ -93,6 +94,11 @@ QAnyStringView GridStore::CellView(int row, int column) const {
     return d->rows[row].cellView(column);
 }
 
+int GridStore::CellViews(int row, std::span<QAnyStringView> into) const {
+    if (!d->validRow(row)) return 0;
+    return d->rows[row].cellViews(into.first(std::min<std::size_t>(into.size(), static_cast<std::size_t>(d->columns))));
+}
+
 int GridStore::CellLength(int row, int column) const {
     if (!d->validRow(row) || column >= d->columns) return 0;
     return d->rows[row].cellLength(column);
@@ -123,19 +129,45 @@ void GridStore::SetCells(int row, std::span<const int> columns, std::span<const 
     noteRows(CellsChanged, row, row);
 }
 
-GridRow GridStore::RowWithCells(int row, std::span<const int> columns, std::span<const QStringView> texts) const {
+void GridStore::PrefetchRow(int row) const {
+    if (d->validRow(row)) d->rows[row].prefetch();
+}
+
+GridStore::RebuiltRow GridStore::RowWithCells(int row, std::span<const int> columns,
+                                               std::span<const QAnyStringView> texts) const {
     if (!d->validRow(row)) return {};
     // Columns outside the grid are left out, as SetCells ignores them.
     const auto first = std::lower_bound(columns.begin(), columns.end(), 0) - columns.begin();
     const auto count = std::lower_bound(columns.begin(), columns.end(), d->columns) - columns.begin() - first;
-    return d->rows[row].withCells(columns.subspan(first, count), texts.subspan(first, count));
+    const GridRow& old = d->rows[row];
+    RebuiltRow out;
+    out.row = row;
+    out.cells = old.withCells(columns.subspan(first, count), texts.subspan(first, count));
+    out.heapChange = static_cast<std::ptrdiff_t>(out.cells.heapBytes()) - static_cast<std::ptrdiff_t>(old.heapBytes());
+    out.cellCount = out.cells.cellCount();
+    return out;
 }
 
-void GridStore::PutRow(int row, GridRow&& fresh) {
+void GridStore::PutRow(RebuiltRow& rebuilt) {
+    if (!d->validRow(rebuilt.row)) return;
+    std::swap(d->rows[rebuilt.row], rebuilt.cells);
+    d->heapBytes = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(d->heapBytes) + rebuilt.heapChange);
+    d->widestRow = std::max(d->widestRow, rebuilt.cellCount);
+    noteRows(CellsChanged, rebuilt.row, rebuilt.row);
+}
+
+std::size_t GridStore::RowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
+                                         std::vector<unsigned char>& into) const {
+    if (!d->validRow(row)) return 0;
+    const auto first = std::lower_bound(columns.begin(), columns.end(), 0) - columns.begin();
+    const auto count = std::lower_bound(columns.begin(), columns.end(), d->columns) - columns.begin() - first;
+    return d->rows[row].appendWithCells(columns.subspan(first, count), texts.subspan(first, count), into);
+}
+
+void GridStore::PutRowBlock(int row, std::span<const unsigned char> block) {
     if (!d->validRow(row)) return;
     GridRow& r = d->rows[row];
-    d->heapBytes = d->heapBytes - r.heapBytes() + fresh.heapBytes();
-    r = std::move(fresh);
+    d->heapBytes = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(d->heapBytes) + r.assign(block));
     d->widestRow = std::max(d->widestRow, r.cellCount());
     noteRows(CellsChanged, row, row);
 }

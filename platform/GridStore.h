@@ -34,15 +34,36 @@ public:
     QString Cell(int row, int column) const;
     // A cell's text without a copy, for readers of many cells; valid until the grid changes.
     QAnyStringView CellView(int row, int column) const;
+    // Views of a row's cells 0, 1, ... (up to ColumnCount and into.size()); returns how many were
+    // filled: the cells after them read as empty. Valid until the grid changes.
+    int CellViews(int row, std::span<QAnyStringView> into) const;
     void SetCell(int row, int column, const QString& text);
     // Several cells of one row at once (a task rewriting whole rows): `columns` ascending and
     // inside the grid, each with its text in `texts`. The row is rebuilt once.
     void SetCells(int row, std::span<const int> columns, std::span<const QStringView> texts);
+    // A hint before writing the row soon: its block is fetched meanwhile.
+    void PrefetchRow(int row) const;
     // The same rewrite in two steps: the new row built aside while the grid is only read (on a
-    // task's worker threads), then put in place of the row. An invalid row builds an empty one
-    // and is not put.
-    GridRow RowWithCells(int row, std::span<const int> columns, std::span<const QStringView> texts) const;
-    void PutRow(int row, GridRow&& fresh);
+    // task's worker threads), then put in place of the row before the grid changes otherwise.
+    // What the store must know of the new row is taken aside too, so putting it reads no block.
+    struct RebuiltRow {
+        int row = -1;  // -1: nothing to put
+        GridRow cells;
+        std::ptrdiff_t heapChange = 0;
+        int cellCount = 0;
+    };
+    // Texts Latin-1 or UTF-16 (parts of the row's own cells among them); columns outside the grid
+    // are left out. An invalid row builds nothing.
+    RebuiltRow RowWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts) const;
+    // Afterwards `rebuilt.cells` holds the row it replaced, to be freed wherever suits the caller.
+    void PutRow(RebuiltRow& rebuilt);
+    // The same rewrite as the bytes of the row's new block, appended to `into` (a buffer reused
+    // from row to row); returns their count: they are the last bytes of `into`. Putting it copies
+    // it over the row's own block when it fits there (a row that shrinks or keeps its length), so
+    // nothing is allocated or freed.
+    std::size_t RowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
+                                  std::vector<unsigned char>& into) const;
+    void PutRowBlock(int row, std::span<const unsigned char> block);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
     // Characters of all the cells a row holds, in O(1).

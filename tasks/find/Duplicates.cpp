@@ -2,13 +2,14 @@
 
 #include "mainwindow/wMain.h"
 #include "platform/WorkerPool.h"
-#include "tasks/frame/CellText.h"
 #include "tasks/frame/JobStart.h"
 #include "tasks/frame/RowRanges.h"
 #include "tasks/frame/TaskRun.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace tasks::find {
 
@@ -22,27 +23,75 @@ std::uint64_t finalMix(std::uint64_t h) {
     return h ^ (h >> 31);
 }
 
-char16_t codeOf(char c) { return static_cast<uchar>(c); }
-char16_t codeOf(QChar c) { return c.unicode(); }
+// One word folded into a running hash: the high and low halves of a 128-bit product.
+std::uint64_t fold(std::uint64_t h, std::uint64_t word) {
+    const auto m = static_cast<unsigned __int128>(h ^ word) * 0x9e3779b97f4a7c15ULL;
+    return static_cast<std::uint64_t>(m) ^ static_cast<std::uint64_t>(m >> 64);
+}
+
+// Bytes eight at a time, the length first, so that a text and the same text with zero bytes at
+// its end hash apart.
+std::uint64_t hashBytes(const unsigned char* p, std::size_t n, std::uint64_t seed) {
+    std::uint64_t h = fold(seed, n);
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = fold(h, word);
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+        h = fold(h, word);
+    }
+    return h;
+}
+
+constexpr std::uint64_t kLatin1Seed = 0x243f6a8885a308d3ULL;
+constexpr std::uint64_t kWideSeed = 0x13198a2e03707344ULL;
+
+// A UTF-16 text of Latin-1 characters is hashed as Latin-1 bytes. Any other cannot equal a
+// Latin-1 text, and its UTF-16 units are hashed as they stand.
+std::uint64_t hashWide(QStringView text) {
+    const auto n = static_cast<std::size_t>(text.size());
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (std::size_t i = 0; i < n; ++i) all |= units[i];
+    if (all > 0xff) return hashBytes(reinterpret_cast<const unsigned char*>(units), 2 * n, kWideSeed);
+    thread_local std::vector<unsigned char> narrow;
+    narrow.resize(n);
+    for (std::size_t i = 0; i < n; ++i) narrow[i] = static_cast<unsigned char>(units[i]);
+    return hashBytes(narrow.data(), n, kLatin1Seed);
+}
 
 // By character codes, so that a text hashes alike whether the grid keeps it as Latin-1 or UTF-16.
 std::uint64_t hashText(QAnyStringView cell) {
-    return withText(cell, [](auto text) {
-        std::uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<std::uint64_t>(text.size());
-        for (auto c : text) h = (h ^ codeOf(c)) * 0x100000001b3ULL;
-        return h;
+    return cell.visit([](auto text) -> std::uint64_t {
+        using View = decltype(text);
+        if constexpr (std::is_same_v<View, QLatin1StringView>)
+            return hashBytes(reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::size_t>(text.size()),
+                             kLatin1Seed);
+        else if constexpr (std::is_same_v<View, QStringView>)
+            return hashWide(text);
+        else
+            return hashWide(text.toString());  // UTF-8: not a form the grid keeps
     });
+}
+
+// The key cells of a row where they lie; empty views for cells past the stored ones.
+void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, int row,
+             std::vector<QAnyStringView>& into) {
+    thread_local std::vector<QAnyStringView> cells;
+    cells.resize(static_cast<std::size_t>(std::max(0, grid.ColumnCount())));
+    const int stored = grid.CellViews(row, cells);
+    into.resize(columns.size());
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        into[k] = columns[k] >= 0 && columns[k] < stored ? cells[static_cast<std::size_t>(columns[k])] : QAnyStringView();
 }
 
 std::size_t capacityFor(std::size_t rows) {
     std::size_t capacity = 16;
     while (capacity < rows * 2) capacity <<= 1;
     return capacity;
-}
-
-void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, int row,
-             std::vector<QAnyStringView>& into) {
-    for (std::size_t k = 0; k < columns.size(); ++k) into[k] = grid.CellView(row, columns[k]);
 }
 
 // A row's key hash and whether it repeats an earlier row.
@@ -69,25 +118,44 @@ void findDuplicates(wMain& w, const std::vector<int>& keyColumns) {
     // no more room than one index for every row would.
     const int perPart = grid.ListCount() / parts;
     const int room = perPart + 4 * static_cast<int>(std::sqrt(static_cast<double>(perPart))) + 16;
-    for (int p = 0; p < parts; ++p) indexes.push_back(std::make_unique<DuplicateIndex>(grid, keyColumns, room));
+    // Each is made on the thread that fills it, in the first batch.
+    indexes.resize(static_cast<std::size_t>(parts));
     qint64 visited = 0;
     RowSteps<RangeKeys> steps;
     steps.work = [&](RowRange range, RangeKeys& keys) {
         const auto size = static_cast<std::size_t>(range.end - range.first);
         keys.hashes.resize(size);
         keys.duplicate.assign(size, 0);
-        for (int i = range.first; i < range.end; ++i)
+        for (int i = range.first; i < range.end; ++i) {
+            // Rows lie all over memory: the next ones are fetched meanwhile.
+            if (i + 4 < range.end) grid.PrefetchRow(i + 4);
             keys.hashes[static_cast<std::size_t>(i - range.first)] = DuplicateIndex::hashRow(grid, keyColumns, i);
+        }
     };
     steps.batch = [&](std::span<const RowRange> ranges, std::span<RangeKeys> keys) {
         platform::runPieces(parts, [&](int part) {
-            DuplicateIndex& index = *indexes[static_cast<std::size_t>(part)];
-            for (std::size_t k = 0; k < ranges.size(); ++k) {
+            std::unique_ptr<DuplicateIndex>& index = indexes[static_cast<std::size_t>(part)];
+            if (!index) index = std::make_unique<DuplicateIndex>(grid, keyColumns, room);
+            // This part's rows in order, so that each one's slot is fetched a few rows ahead.
+            struct Offer {
+                int row;
+                int range;
+                std::uint64_t hash;
+            };
+            thread_local std::vector<Offer> mine;
+            mine.clear();
+            for (std::size_t k = 0; k < ranges.size(); ++k)
                 for (int i = ranges[k].first; i < ranges[k].end; ++i) {
-                    const auto at = static_cast<std::size_t>(i - ranges[k].first);
-                    const std::uint64_t hash = keys[k].hashes[at];
-                    if (partOf(hash, parts) == part && index.offer(i, hash)) keys[k].duplicate[at] = 1;
+                    const std::uint64_t hash = keys[k].hashes[static_cast<std::size_t>(i - ranges[k].first)];
+                    if (partOf(hash, parts) == part) mine.push_back({i, static_cast<int>(k), hash});
                 }
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t j = 0; j < mine.size() && j < kAhead; ++j) index->prefetch(mine[j].hash);
+            for (std::size_t j = 0; j < mine.size(); ++j) {
+                if (j + kAhead < mine.size()) index->prefetch(mine[j + kAhead].hash);
+                const Offer& o = mine[j];
+                if (index->offer(o.row, o.hash))
+                    keys[static_cast<std::size_t>(o.range)].duplicate[static_cast<std::size_t>(o.row - ranges[o.range].first)] = 1;
             }
         });
     };
@@ -114,12 +182,16 @@ DuplicateIndex::DuplicateIndex(const platform::GridStore& grid, std::vector<int>
 
 // Cell by cell, so that "ab","c" and "a","bc" hash apart as they compare apart.
 std::uint64_t DuplicateIndex::hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row) {
+    thread_local std::vector<QAnyStringView> key;
+    loadKey(grid, keyColumns, row, key);
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (int column : keyColumns) h = (h ^ hashText(grid.CellView(row, column))) * 0xff51afd7ed558ccdULL;
+    for (QAnyStringView cell : key) h = fold(h, hashText(cell));
     return finalMix(h);
 }
 
 bool DuplicateIndex::offer(int row) { return offer(row, hashRow(grid_, columns_, row)); }
+
+void DuplicateIndex::prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
 bool DuplicateIndex::offer(int row, std::uint64_t hash) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
@@ -144,9 +216,10 @@ bool DuplicateIndex::offer(int row, std::uint64_t hash) {
     }
 }
 
-bool DuplicateIndex::sameKeyAs(int reference) const {
+bool DuplicateIndex::sameKeyAs(int reference) {
+    loadKey(grid_, columns_, reference, referenceKey_);
     for (std::size_t k = 0; k < columns_.size(); ++k)
-        if (!QAnyStringView::equal(grid_.CellView(reference, columns_[k]), key_[k])) return false;
+        if (!QAnyStringView::equal(referenceKey_[k], key_[k])) return false;
     return true;
 }
 

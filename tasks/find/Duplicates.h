@@ -24,6 +24,9 @@ public:
     // The same with the row's hash already taken (hashRow).
     bool offer(int row, std::uint64_t hash);
 
+    // A hint that a row of this hash is offered soon: its place in the index is fetched meanwhile.
+    void prefetch(std::uint64_t hash) const;
+
     // The hash of a row's key cells; reads the grid only, so any thread may take it.
     static std::uint64_t hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row);
 
@@ -33,13 +36,14 @@ private:
         std::int32_t row = -1;    // -1: free
     };
 
-    bool sameKeyAs(int reference) const;
+    bool sameKeyAs(int reference);
     void insert(std::uint64_t hash, int row);
     void grow();
 
     const platform::GridStore& grid_;
     std::vector<int> columns_;
     std::vector<QAnyStringView> key_;  // the key cells of the row being offered, read in place
+    std::vector<QAnyStringView> referenceKey_;
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };

@@ -1,8 +1,25 @@
 #include "tasks/frame/CellText.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace tasks {
+
+QAnyStringView cutView(QAnyStringView cell, CellCut cut) {
+    return cell.visit([cut](auto t) -> QAnyStringView {
+        using View = decltype(t);
+        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>) {
+            return t.sliced(cut.from, cut.length);
+        } else {
+            Q_ASSERT_X(false, "cutView", "cells are Latin-1 or UTF-16");
+            return {};
+        }
+    });
+}
+
+QString cutText(QAnyStringView cell, CellCut cut) {
+    return withText(cell, [cut](auto t) { return t.sliced(cut.from, cut.length).toString(); });
+}
 
 qsizetype indexOfText(QLatin1StringView cell, QStringView text, qsizetype from) {
     if (text.isEmpty()) return -1;

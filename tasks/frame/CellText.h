@@ -23,6 +23,17 @@ decltype(auto) withText(QAnyStringView cell, F&& f) {
     });
 }
 
+// The part of a cell that stays when a task cuts it: `length` characters from `from`.
+struct CellCut {
+    qsizetype from = 0;
+    qsizetype length = 0;
+};
+
+// The part itself, in the cell's own form and without a copy (of a Latin-1 or UTF-16 cell, as the
+// grid keeps them).
+QAnyStringView cutView(QAnyStringView cell, CellCut cut);
+QString cutText(QAnyStringView cell, CellCut cut);
+
 // Where text first occurs at or after `from`; -1 when it does not (an empty text included).
 qsizetype indexOfText(QLatin1StringView cell, QStringView text, qsizetype from = 0);
 qsizetype indexOfText(QStringView cell, QStringView text, qsizetype from = 0);

@@ -21,17 +21,33 @@ struct Inputs {
 
 // What one range of rows gives; read by the job's thread.
 struct RangeResult {
+    // A new cell: its text is `text`, or lies in `texts` from `at` when `at` >= 0 (the buffer
+    // may move while the range is worked).
     struct Edit {
         int row;
         int column;
-        qsizetype at;  // in `texts`
+        QAnyStringView text;
+        qsizetype at;
         qsizetype length;
     };
+    // New cells, written where they stand by the job's thread (when it works the rows).
     std::vector<Edit> edits;
-    // Rows rebuilt whole on a worker thread, with their new cells; the job's thread only puts them.
-    std::vector<std::pair<int, platform::GridRow>> rows;
-    // The new texts back to back: each is freed at once by the thread that made it, and the
-    // buffer is kept from range to range.
+    // From workers, rows that grow, rebuilt whole there. Once put, each holds the row it replaced:
+    // those are freed while the next range is worked, on a worker again, one before each row
+    // built there (the allocator then hands the block just freed straight back).
+    std::vector<platform::GridStore::RebuiltRow> rows;
+    std::vector<platform::GridStore::RebuiltRow> spent;
+    std::size_t released = 0;
+    // Any other row's new block, built here back to back and copied over its own block by the
+    // job's thread, which allocates nothing for it.
+    struct Block {
+        int row;
+        std::size_t at;
+        std::size_t size;
+    };
+    std::vector<Block> blockRows;
+    std::vector<unsigned char> blocks;
+    // New texts back to back; the buffer is kept from range to range.
     QString texts;
     std::vector<int> matchedRows;
     qint64 cells = 0;
@@ -40,21 +56,40 @@ struct RangeResult {
 
     void clear() {
         edits.clear();
-        rows.clear();
+        spent.clear();
+        spent.swap(rows);
+        released = 0;
+        blockRows.clear();
+        blocks.clear();
         texts.resize(0);
         matchedRows.clear();
         cells = total = 0;
         reached = -1;
     }
+    void releaseOne() {
+        if (released < spent.size()) spent[released++].cells = platform::GridRow();
+    }
+    QAnyStringView textOf(const Edit& e) const {
+        return e.at < 0 ? e.text : QAnyStringView(QStringView(texts).sliced(e.at, e.length));
+    }
 };
 
-// Calls f(row, columns, texts) for the edits from `from` on, a row at a time.
-template <class F>
-void forEachEditedRow(const RangeResult& out, std::size_t from, F&& f) {
+// The edits of a range: rows rebuilt on workers put, their blocks copied, other edits written a
+// row at a time.
+void applyEdits(platform::GridStore& grid, RangeResult& out) {
+    for (platform::GridStore::RebuiltRow& row : out.rows) grid.PutRow(row);
+    // The rows lie all over memory: each is fetched a few rows before it is written.
+    constexpr std::size_t kAhead = 16;
+    const std::vector<RangeResult::Block>& blocks = out.blockRows;
+    for (std::size_t i = 0; i < blocks.size() && i < kAhead; ++i) grid.PrefetchRow(blocks[i].row);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i + kAhead < blocks.size()) grid.PrefetchRow(blocks[i + kAhead].row);
+        grid.PutRowBlock(blocks[i].row, std::span(out.blocks).subspan(blocks[i].at, blocks[i].size));
+    }
+    std::vector<int> columns;
+    std::vector<QStringView> texts;
     const std::vector<RangeResult::Edit>& edits = out.edits;
-    thread_local std::vector<int> columns;
-    thread_local std::vector<QStringView> texts;
-    for (std::size_t i = from; i < edits.size();) {
+    for (std::size_t i = 0; i < edits.size();) {
         const int row = edits[i].row;
         columns.clear();
         texts.clear();
@@ -62,52 +97,105 @@ void forEachEditedRow(const RangeResult& out, std::size_t from, F&& f) {
             columns.push_back(edits[i].column);
             texts.push_back(QStringView(out.texts).sliced(edits[i].at, edits[i].length));
         }
-        f(row, std::span<const int>(columns), std::span<const QStringView>(texts));
+        grid.SetCells(row, columns, texts);
     }
 }
 
-// The edits of a range, a row at a time: a row whose cells all change is rebuilt once.
-void applyEdits(platform::GridStore& grid, RangeResult& out) {
-    for (auto& [row, fresh] : out.rows) grid.PutRow(row, std::move(fresh));
-    forEachEditedRow(out, 0, [&](int row, std::span<const int> columns, std::span<const QStringView> texts) {
-        grid.SetCells(row, columns, texts);
-    });
+// A match or a tally on one cell; false for a rewrite.
+bool countCell(QAnyStringView text, int row, const CellOperation& op, bool& matched, RangeResult& out) {
+    if (op.match) {
+        if (op.match(text)) {
+            if (!matched) out.matchedRows.push_back(row);
+            ++out.cells;
+            matched = true;
+        }
+        return true;
+    }
+    if (op.tally) {
+        out.total += op.tally(text);
+        return true;
+    }
+    return false;
 }
 
-// The cells of one row, read only; what changes goes into `out`.
-// On a worker thread a row that several new cells lengthen is built whole there (the job's
-// thread would build it anew anyway), and its texts are let go; one new cell, or cells that
-// shrink, are cheaper written where they stand.
+// The cells of one row on the job's thread; new texts go into `out` to be written where they stand.
 void workRow(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
-             bool buildRows, RangeResult& out) {
+             RangeResult& out) {
     bool matched = false;
-    const std::size_t firstEdit = out.edits.size();
-    const qsizetype firstText = out.texts.size();
-    qsizetype grown = 0;
     for (int column : columns) {
         const QAnyStringView text = grid.CellView(row, column);
-        if (op.transform) {
-            if (std::optional<QString> changed = op.transform(text)) {
-                out.edits.push_back({row, column, out.texts.size(), changed->size()});
-                out.texts += *changed;
-                grown += changed->size() - text.size();
-            }
-        } else if (op.match) {
-            if (op.match(text)) {
-                if (!matched) out.matchedRows.push_back(row);
-                ++out.cells;
-                matched = true;
-            }
-        } else if (op.tally) {
-            out.total += op.tally(text);
+        if (countCell(text, row, op, matched, out)) continue;
+        std::optional<QString> changed;
+        if (op.cut) {
+            if (const std::optional<CellCut> cut = op.cut(text)) changed = cutText(text, *cut);
+        } else {
+            changed = op.transform(text);
+        }
+        if (changed) {
+            out.edits.push_back({row, column, {}, out.texts.size(), changed->size()});
+            out.texts += *changed;
         }
     }
-    if (!buildRows || out.edits.size() - firstEdit < 2 || grown <= 0) return;
-    forEachEditedRow(out, firstEdit, [&](int r, std::span<const int> cs, std::span<const QStringView> texts) {
-        out.rows.emplace_back(r, grid.RowWithCells(r, cs, texts));
-    });
-    out.edits.resize(firstEdit);
-    out.texts.resize(firstText);
+}
+
+// The same on a worker thread, the row read once, and its new block built here: a row that grows
+// gets one of its own, any other has it copied over its old one. A cut's text is the part of the
+// cell where it lies. The row a faulty cell operation leaves has the cells before the fault.
+void workRowAside(const platform::GridStore& grid, int row, const std::vector<int>& columns, const CellOperation& op,
+                  RangeResult& out) {
+    thread_local std::vector<QAnyStringView> cells;
+    cells.resize(static_cast<std::size_t>(std::max(0, grid.ColumnCount())));
+    const int stored = grid.CellViews(row, cells);
+    const std::size_t firstEdit = out.edits.size();
+    const qsizetype firstText = out.texts.size();
+    qsizetype ahead = 0;  // new minus old characters so far
+    bool grows = false;
+    auto finish = [&] {
+        if (out.edits.size() == firstEdit) return;
+        thread_local std::vector<int> changed;
+        thread_local std::vector<QAnyStringView> texts;
+        changed.clear();
+        texts.clear();
+        for (std::size_t k = firstEdit; k < out.edits.size(); ++k) {
+            changed.push_back(out.edits[k].column);
+            texts.push_back(out.textOf(out.edits[k]));
+        }
+        if (grows) {
+            out.releaseOne();
+            out.rows.push_back(grid.RowWithCells(row, changed, texts));
+        } else {
+            const std::size_t size = grid.RowBlockWithCells(row, changed, texts, out.blocks);
+            out.blockRows.push_back({row, out.blocks.size() - size, size});
+        }
+        out.edits.resize(firstEdit);
+        if (out.texts.size() != firstText) out.texts.resize(firstText);
+    };
+    bool matched = false;
+    try {
+        for (int column : columns) {
+            const QAnyStringView text = column >= 0 && column < stored ? cells[column] : QAnyStringView();
+            if (countCell(text, row, op, matched, out)) continue;
+            qsizetype length = 0;
+            if (op.cut) {
+                const std::optional<CellCut> cut = op.cut(text);
+                if (!cut) continue;
+                out.edits.push_back({row, column, cutView(text, *cut), -1, 0});
+                length = cut->length;
+            } else {
+                const std::optional<QString> fresh = op.transform(text);
+                if (!fresh) continue;
+                out.edits.push_back({row, column, {}, out.texts.size(), fresh->size()});
+                out.texts += *fresh;
+                length = fresh->size();
+            }
+            ahead += length - text.size();
+            grows = grows || ahead > 0;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
@@ -123,15 +211,20 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
     auto visited = [&](int row) {
         return !selectedOnly || (static_cast<std::size_t>(row) < in.rows.size() && in.rows[row]);
     };
-    const bool buildRows = task.work == RowWork::Workers;
+    const bool aside = task.work == RowWork::Workers;
     RowSteps<RangeResult> steps;
     steps.work = [&](RowRange range, RangeResult& out) {
         out.clear();
         for (int i = range.first; i < range.end; ++i) {
             if (!visited(i)) continue;
             out.reached = i;
-            workRow(grid, i, in.columns, task.operation, buildRows, out);
+            if (aside && i + 4 < range.end) grid.PrefetchRow(i + 4);
+            if (aside)
+                workRowAside(grid, i, in.columns, task.operation, out);
+            else
+                workRow(grid, i, in.columns, task.operation, out);
         }
+        out.spent.clear();
     };
     steps.apply = [&](RowRange range, RangeResult& out) {
         applyEdits(grid, out);
@@ -172,6 +265,12 @@ GridTask rewriteTask(const QString& startText, Rewrite transform) {
     task.startText = startText;
     task.operation.transform = std::move(transform);
     task.completion = rowsCompletion(rowsProcessedTail());
+    return task;
+}
+
+GridTask cutTask(const QString& startText, Cut cut) {
+    GridTask task = rewriteTask(startText, {});
+    task.operation.cut = std::move(cut);
     return task;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A grid task as a description: its start text, the rows and cells it visits, what it does to one
 // cell and how its completion text reads. The frame runs every such task the same way.
+#include "tasks/frame/CellText.h"
 #include "tasks/frame/Growth.h"
 #include "tasks/frame/JobStart.h"
 #include "tasks/frame/RowRanges.h"
@@ -25,9 +26,14 @@ enum class RowRule {
 // an operation that leaves most cells alone builds no text for them.
 using Rewrite = std::function<std::optional<QString>(QAnyStringView cell)>;
 
+// The part of the cell that stays, or nothing when it stays whole: a rewrite that only cuts,
+// so that no text is built for it.
+using Cut = std::function<std::optional<CellCut>(QAnyStringView cell)>;
+
 // What one cell operation does; exactly one is set.
 struct CellOperation {
     Rewrite transform;
+    Cut cut;
     // True selects the row and counts the cell as found.
     std::function<bool(QAnyStringView cell)> match;
     // Added to the run's total.
@@ -67,6 +73,8 @@ QString rowsProcessedTail();
 // The common shape: selected rows, the scope's columns, each cell rewritten by `transform`,
 // completion "Action Complete: " + rows + " Rows Processed ...".
 GridTask rewriteTask(const QString& startText, Rewrite transform);
+// The same with a cut for the rewrite.
+GridTask cutTask(const QString& startText, Cut cut);
 
 // The task with its rows worked on worker threads: for operations that read nothing but their
 // cell and values fixed before the start.

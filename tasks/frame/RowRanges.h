@@ -4,6 +4,8 @@
 // then the job's thread applies the batch's results in row order, shows progress and gives way.
 // No grid write, widget or signal ever happens off the job's thread, and nothing else runs on
 // that thread while workers read the grid.
+#include "platform/WorkerPool.h"
+
 #include <functional>
 #include <span>
 #include <vector>
@@ -54,6 +56,10 @@ void forEachRowRange(RowWork where, const std::function<int()>& rowCount, const 
     detail::runRanges(
         where, rowCount, [&](int slot, RowRange r) { steps.work(r, results[static_cast<std::size_t>(slot)]); }, batch,
         [&](int slot, RowRange r) { steps.apply(r, results[static_cast<std::size_t>(slot)]); });
+    // What the last ranges hold (rows they let go among it) is freed on the workers too.
+    if (where == RowWork::Workers)
+        platform::runPieces(static_cast<int>(results.size()),
+                            [&](int slot) { results[static_cast<std::size_t>(slot)] = Result(); });
 }
 
 // Test seam: rows per range on worker threads (0 restores the default).

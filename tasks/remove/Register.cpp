@@ -9,48 +9,64 @@ namespace tasks::remove {
 
 namespace {
 
+using CellCutter = Part (*)(QAnyStringView);
 using CellRewrite = NewText (*)(QAnyStringView);
+using CellCutterWith = Part (*)(QAnyStringView, const QString&);
 using CellRewriteWith = NewText (*)(QAnyStringView, const QString&);
 
+// Each task either cuts its cells or rewrites them.
 struct ImmediateTask {
     const char* item;
     const char* startText;
+    CellCutter cut;
     CellRewrite rewrite;
 };
 
 const ImmediateTask kImmediate[] = {
-    {"Remove Leading Spaces", "Removing Leading Spaces:  Selected Rows / Column", trimLeading},
-    {"Remove Trailing Spaces", "Removing Trailing Spaces:  Selected Rows / Column", trimTrailing},
-    {"Remove Leading and Trailing Spaces", "Removing Leading and Trailing Spaces:  Selected Rows / Column", trimBoth},
+    {"Remove Leading Spaces", "Removing Leading Spaces:  Selected Rows / Column", trimLeadingPart, nullptr},
+    {"Remove Trailing Spaces", "Removing Trailing Spaces:  Selected Rows / Column", trimTrailingPart, nullptr},
+    {"Remove Leading and Trailing Spaces", "Removing Leading and Trailing Spaces:  Selected Rows / Column",
+     trimBothPart, nullptr},
     {"Remove Punctuation from End of Column", "Removing Punctuation ...:  Selected Rows / Column",
-     removePunctuationFromEnd},
-    {"Remove Control Characters", "Removing Control Characters ...", removeControlCharacters},
+     removePunctuationFromEndPart, nullptr},
+    {"Remove Control Characters", "Removing Control Characters ...", nullptr, removeControlCharacters},
 };
 
 // The text-entry dialog's remove tasks, by hand-over number.
 struct TextTask {
     int number;
+    CellCutterWith cut;
     CellRewriteWith rewrite;
 };
 
 const TextTask kWithText[] = {
-    {3, removeText}, {4, removeTextFromStart}, {5, removeTextFromEnd}, {6, removeTextBefore}, {7, removeTextAfter},
+    {3, nullptr, removeText},
+    {4, removeTextFromStartPart, nullptr},
+    {5, removeTextFromEndPart, nullptr},
+    {6, removeTextBeforePart, nullptr},
+    {7, removeTextAfterPart, nullptr},
 };
+
+GridTask taskOf(const QString& startText, CellCutter cut, CellRewrite rewrite) {
+    return onWorkers(cut ? cutTask(startText, cut) : rewriteTask(startText, rewrite));
+}
 
 } // namespace
 
 void registerJobs() {
     for (const ImmediateTask& t : kImmediate) {
         ActionTable::addTask(QLatin1String(t.item), [t](wMain& w) {
-            startGridTask(w, onWorkers(rewriteTask(QLatin1String(t.startText), t.rewrite)));
+            startGridTask(w, taskOf(QLatin1String(t.startText), t.cut, t.rewrite));
         });
     }
     for (const TextTask& t : kWithText) {
         auto start = [t](wMain& w, const ActionTable::DialogInput& in) {
-            auto rewrite = [f = t.rewrite, text = in.text](QAnyStringView c) { return f(c, text); };
-            startGridTask(
-                w, onWorkers(rewriteTask(QStringLiteral("Removing Text ...:  Selected Rows / Column"), rewrite)),
-                in.origin);
+            const QString startText = QStringLiteral("Removing Text ...:  Selected Rows / Column");
+            GridTask task = t.cut ? cutTask(startText, [f = t.cut, text = in.text](QAnyStringView c) { return f(c, text); })
+                                  : rewriteTask(startText, [f = t.rewrite, text = in.text](QAnyStringView c) {
+                                        return f(c, text);
+                                    });
+            startGridTask(w, onWorkers(std::move(task)), in.origin);
         };
         ActionTable::addDialogTask(ActionTable::Dialog::Insert, t.number, start);
     }

@@ -18,8 +18,8 @@ QChar charOf(char c) { return QChar(static_cast<uchar>(c)); }
 QChar charOf(QChar c) { return c; }
 
 // The cell without the white space at the ends asked for; nothing when there is none there.
-NewText trim(QAnyStringView cell, bool leading, bool trailing) {
-    return withText(cell, [=](auto t) -> NewText {
+Part trim(QAnyStringView cell, bool leading, bool trailing) {
+    return withText(cell, [=](auto t) -> Part {
         qsizetype begin = 0;
         qsizetype end = t.size();
         if (leading)
@@ -27,57 +27,83 @@ NewText trim(QAnyStringView cell, bool leading, bool trailing) {
         if (trailing)
             while (end > begin && charOf(t[end - 1]).isSpace()) --end;
         if (begin == 0 && end == t.size()) return std::nullopt;
-        return t.sliced(begin, end - begin).toString();
+        return CellCut{begin, end - begin};
     });
 }
 
 // The cell cut to [from, from + length) around the first occurrence of marker.
 template <class Cut>
-NewText cutAtMarker(QAnyStringView cell, const QString& marker, Cut cut) {
+Part cutAtMarker(QAnyStringView cell, const QString& marker, Cut cut) {
     if (marker.isEmpty()) return std::nullopt;
-    return withText(cell, [&](auto t) -> NewText {
+    return withText(cell, [&](auto t) -> Part {
         const qsizetype at = indexOfText(t, marker);
         if (at < 0) return std::nullopt;
         const auto [from, length] = cut(at, t.size());
         if (from == 0 && length == t.size()) return std::nullopt;
-        return t.sliced(from, length).toString();
+        return CellCut{from, length};
     });
+}
+
+NewText textOf(QAnyStringView cell, const Part& part) {
+    if (!part) return std::nullopt;
+    return cutText(cell, *part);
 }
 
 } // namespace
 
-NewText trimLeading(QAnyStringView cell) { return trim(cell, true, false); }
-NewText trimTrailing(QAnyStringView cell) { return trim(cell, false, true); }
-NewText trimBoth(QAnyStringView cell) { return trim(cell, true, true); }
+Part trimLeadingPart(QAnyStringView cell) { return trim(cell, true, false); }
+Part trimTrailingPart(QAnyStringView cell) { return trim(cell, false, true); }
+Part trimBothPart(QAnyStringView cell) { return trim(cell, true, true); }
+NewText trimLeading(QAnyStringView cell) { return textOf(cell, trimLeadingPart(cell)); }
+NewText trimTrailing(QAnyStringView cell) { return textOf(cell, trimTrailingPart(cell)); }
+NewText trimBoth(QAnyStringView cell) { return textOf(cell, trimBothPart(cell)); }
 
 NewText removeText(QAnyStringView cell, const QString& text) {
     if (!containsText(cell, text)) return std::nullopt;
     return cell.toString().remove(text);
 }
 
-NewText removeTextFromStart(QAnyStringView cell, const QString& text) {
+Part removeTextFromStartPart(QAnyStringView cell, const QString& text) {
     if (!beginsWithText(cell, text)) return std::nullopt;
-    return withText(cell, [&](auto t) { return t.sliced(text.size()).toString(); });
+    return CellCut{text.size(), cell.size() - text.size()};
 }
 
-NewText removeTextFromEnd(QAnyStringView cell, const QString& text) {
+Part removeTextFromEndPart(QAnyStringView cell, const QString& text) {
     if (!endsWithText(cell, text)) return std::nullopt;
-    return withText(cell, [&](auto t) { return t.first(t.size() - text.size()).toString(); });
+    return CellCut{0, cell.size() - text.size()};
 }
 
-NewText removeTextBefore(QAnyStringView cell, const QString& marker) {
+Part removeTextBeforePart(QAnyStringView cell, const QString& marker) {
     return cutAtMarker(cell, marker, [](qsizetype at, qsizetype size) { return std::pair{at, size - at}; });
 }
 
-NewText removeTextAfter(QAnyStringView cell, const QString& marker) {
+Part removeTextAfterPart(QAnyStringView cell, const QString& marker) {
     return cutAtMarker(cell, marker,
                        [&](qsizetype at, qsizetype) { return std::pair{qsizetype(0), at + marker.size()}; });
 }
 
-NewText removePunctuationFromEnd(QAnyStringView cell) {
-    if (cell.empty() || !punctuation().contains(cell.back())) return std::nullopt;
-    return StringUtils::RTrim(cell.toString(), punctuation());
+Part removePunctuationFromEndPart(QAnyStringView cell) {
+    return withText(cell, [](auto t) -> Part {
+        qsizetype end = t.size();
+        while (end > 0 && punctuation().contains(charOf(t[end - 1]))) --end;
+        if (end == t.size()) return std::nullopt;
+        return CellCut{0, end};
+    });
 }
+
+NewText removeTextFromStart(QAnyStringView cell, const QString& text) {
+    return textOf(cell, removeTextFromStartPart(cell, text));
+}
+NewText removeTextFromEnd(QAnyStringView cell, const QString& text) {
+    return textOf(cell, removeTextFromEndPart(cell, text));
+}
+NewText removeTextBefore(QAnyStringView cell, const QString& marker) {
+    return textOf(cell, removeTextBeforePart(cell, marker));
+}
+NewText removeTextAfter(QAnyStringView cell, const QString& marker) {
+    return textOf(cell, removeTextAfterPart(cell, marker));
+}
+NewText removePunctuationFromEnd(QAnyStringView cell) { return textOf(cell, removePunctuationFromEndPart(cell)); }
 
 NewText removeControlCharacters(QAnyStringView cell) {
     const bool any = withText(cell, [](auto t) {

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -434,13 +435,16 @@ TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
         GridStore aside;
         aside.SetColumnCount(5);
         for (int r = 0; r < 2; ++r) aside.AddRow(std::span<const QString>(ref.rows[r]));
-        platform::GridRow fresh = aside.RowWithCells(1, c.columns, views);
+        const std::vector<QAnyStringView> anyViews(c.texts.begin(), c.texts.end());
+        GridStore::RebuiltRow fresh = aside.RowWithCells(1, c.columns, anyViews);
         expectSame(aside, ref, c.name);
         store.SetCells(1, c.columns, views);
         for (std::size_t k = 0; k < c.columns.size(); ++k) ref.setCell(1, c.columns[k], c.texts[k]);
         expectSame(store, ref, c.name);
-        aside.PutRow(1, std::move(fresh));
+        aside.PutRow(fresh);
         expectSame(aside, ref, c.name);
+        // The row replaced is handed back.
+        EXPECT_EQ(fresh.cells.cell(1), QStringLiteral("ab"));
         // The bytes counted in and out agree with what the rows hold.
         for (GridStore* s : {&store, &aside}) {
             s->RemoveRows(std::vector<bool>(s->ListCount(), true));
@@ -450,8 +454,72 @@ TEST(GridStore, SetCellsRewritesSeveralCellsOfARowAtOnce) {
     GridStore store;
     store.AddRow(QStringLiteral("a"));
     const int column = 0;
-    const QStringView text(u"b");
-    EXPECT_EQ(store.RowWithCells(1, std::span(&column, 1), std::span(&text, 1)).cellCount(), 0);
-    store.PutRow(-1, store.RowWithCells(0, std::span(&column, 1), std::span(&text, 1)));
+    const QAnyStringView text(u"b");
+    EXPECT_EQ(store.RowWithCells(1, std::span(&column, 1), std::span(&text, 1)).cells.cellCount(), 0);
+    GridStore::RebuiltRow misplaced = store.RowWithCells(0, std::span(&column, 1), std::span(&text, 1));
+    misplaced.row = -1;
+    store.PutRow(misplaced);
     EXPECT_EQ(store.Cell(0, 0), QStringLiteral("a"));
+}
+
+TEST(GridStore, RowsRewrittenAsideFromPartsOfTheirOwnCells) {
+    // A task's worker reads the cells where they lie and cuts parts of them, or brings texts of its
+    // own; the row is built aside (a whole new row, or the bytes of its new block) and put later.
+    struct Cut {
+        std::string name;
+        std::function<QAnyStringView(QAnyStringView cell)> part;
+    };
+    std::vector<Cut> cuts = {
+        {"both ends cut", [](QAnyStringView c) {
+             if (c.size() < 2) return c;
+             return c.visit([](auto t) { return QAnyStringView(t.sliced(1, t.size() - 2)); });
+         }},
+        {"emptied", [](QAnyStringView c) { return c.visit([](auto t) { return QAnyStringView(t.first(0)); }); }},
+        {"kept whole", [](QAnyStringView c) { return c; }},
+    };
+    static const QString elsewhere[] = {QString(), QStringLiteral("z"), QStringLiteral("\u4e2d\u6587 longer than before"),
+                                        kLong};
+    for (const QString& own : elsewhere)
+        cuts.push_back({"a text from elsewhere of " + std::to_string(own.size()),
+                        [&own](QAnyStringView) { return QAnyStringView(own); }});
+    for (const QString& text : kTexts) {
+        for (const Cut& cut : cuts) {
+            for (bool whole : {true, false}) {
+                SCOPED_TRACE(cut.name + (whole ? ", whole row" : ", block") + ", text of " +
+                             std::to_string(text.size()));
+                GridStore store;
+                ReferenceGrid ref;
+                store.SetColumnCount(4);
+                ref.setColumns(4);
+                const std::vector<QString> cells{QStringLiteral("1"), text, QStringLiteral("ab c"), text};
+                store.AddRow(std::span<const QString>(cells));
+                store.AddRow(std::span<const QString>(cells));
+                for (int r = 0; r < 2; ++r) {
+                    ref.rows.push_back(cells);
+                    ref.selected.push_back(false);
+                }
+                std::vector<QAnyStringView> views(6);
+                const int stored = store.CellViews(1, views);
+                ASSERT_LE(stored, 4) << "no more than the grid's columns";
+                for (int c = stored; c < 6; ++c) views[c] = QAnyStringView();
+                for (int c = 0; c < 4; ++c) EXPECT_EQ(views[c].toString(), cells[c]);
+                const std::vector<int> columns{1, 3};
+                const std::vector<QAnyStringView> texts{cut.part(views[1]), cut.part(views[3])};
+                for (std::size_t k = 0; k < columns.size(); ++k) ref.setCell(1, columns[k], texts[k].toString());
+                if (whole) {
+                    GridStore::RebuiltRow fresh = store.RowWithCells(1, columns, texts);
+                    store.PutRow(fresh);
+                } else {
+                    std::vector<unsigned char> blocks(3, 0xee);  // other rows' blocks before it
+                    const std::size_t size = store.RowBlockWithCells(1, columns, texts, blocks);
+                    ASSERT_GE(blocks.size(), 3 + size);
+                    store.PutRowBlock(1, std::span(blocks).last(size));
+                }
+                expectSame(store, ref, cut.name.c_str());
+                // The bytes counted in and out agree with what the rows hold.
+                store.RemoveRows(std::vector<bool>(store.ListCount(), true));
+                EXPECT_LT(store.MemoryUsage(), 4096u);
+            }
+        }
+    }
 }

@@ -29,6 +29,20 @@ tasks::GridTask trimTask() {
     return tasks::rewriteTask(QStringLiteral("Trimming"), tasks::remove::trimBoth);
 }
 
+tasks::GridTask cutTrimTask() {
+    return tasks::cutTask(QStringLiteral("Trimming"), tasks::remove::trimBothPart);
+}
+
+// Lengthens the cells holding an "a" (wider, too) and empties those holding a "b": some rows grow,
+// some shrink, some grow in one cell and shrink in another.
+tasks::GridTask growTask() {
+    return tasks::rewriteTask(QStringLiteral("Growing"), [](QAnyStringView cell) -> std::optional<QString> {
+        if (tasks::containsText(cell, QStringView(u"a"))) return cell.toString() + QStringLiteral("\u20ac+");
+        if (tasks::containsText(cell, QStringView(u"b"))) return QString();
+        return std::nullopt;
+    });
+}
+
 tasks::GridTask containsTask() {
     tasks::GridTask task;
     task.startText = QStringLiteral("Finding");
@@ -102,7 +116,7 @@ protected:
 
 TEST_F(RowRanges, WorkerThreadsGiveWhatOneRowAtATimeOnTheJobThreadGives) {
     std::mt19937 random(20261212);
-    const std::function<tasks::GridTask()> kinds[] = {trimTask, containsTask, tallyTask};
+    const std::function<tasks::GridTask()> kinds[] = {trimTask, cutTrimTask, growTask, containsTask, tallyTask};
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const Rows grid = randomGrid(random);
@@ -127,6 +141,8 @@ TEST_F(RowRanges, WorkerThreadsGiveWhatOneRowAtATimeOnTheJobThreadGives) {
     platform::setWorkerThreadsForTests(3);
     tasks::setRangeRowsForTests(1);
     EXPECT_EQ(runTask(grid, {0, 1}, tasks::onWorkers(trimTask())).grid,
+              (Rows{{"a", "b"}, {"x", ""}, {" c", "d "}}));
+    EXPECT_EQ(runTask(grid, {0, 1}, tasks::onWorkers(cutTrimTask())).grid,
               (Rows{{"a", "b"}, {"x", ""}, {" c", "d "}}));
 }
 
