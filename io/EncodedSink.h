@@ -2,6 +2,7 @@
 // A sink for io::format that writes encoded bytes at once: Latin-1 text through the table of each
 // character's bytes (ASCII copied as it is where the encoding keeps it), UTF-16 text gathered and
 // given to an encoder. The bytes and "?" count are those of encoding the rows' text whole.
+#include "io/RowFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -58,14 +59,45 @@ public:
             longDelimiter();
         }
     }
-    bool plain(QLatin1StringView s, std::uintptr_t readFrom, std::uintptr_t readTo) {
-        const qsizetype n = s.size();
+    // Copies cells from `i` on, each with the delimiter after it, while they are plain; returns
+    // the first that is not.
+    int plainRun(const format::CellText* cells, int i, int n, std::uintptr_t readFrom, std::uintptr_t readTo) {
+        if (!enc_.plainCells || !gathered_.isEmpty() || (!enc_.delimiterOneByte && !enc_.delimiter.isEmpty()))
+            return i;
+        const char d = enc_.delimiterOneByte ? enc_.delimiterBytes.front() : '\0';
+        const int dLength = enc_.delimiterOneByte ? 1 : 0;
+        char* o = at_;
+        for (; i < n; ++i) {
+            const format::CellText& c = cells[i];
+            if (c.kind != format::CellText::Latin1) break;
+            if (end_ - o < c.size + 32) {
+                at_ = o;
+                grow(c.size + 32);
+                o = at_;
+            }
+            if (!copyPlain(static_cast<const char*>(c.data), c.size, o, readFrom, readTo)) break;
+            o += c.size;
+            *o = d;   // room was made for it either way
+            o += dLength;
+        }
+        at_ = o;
+        return i;
+    }
+
+    // Encodes what was gathered and hands the bytes over.
+    QByteArray take();
+    // U+FEFF when the text begins with it (the writer may put a byte-order mark before it), else null.
+    QChar first() const { return first_; }
+    std::int64_t unencodable() const { return bad_ + (encoder_ ? encoder_->unencodableCharacters() : 0); }
+
+private:
+    // Copies a cell that has no quote at its start, no CR, LF or delimiter, and only ASCII, sixteen
+    // bytes at a time; the last ones are read where the bytes from `readFrom` to `readTo` allow.
+    // False, with nothing counted as written, for any other cell.
+    bool copyPlain(const char* p, qsizetype n, char* o, std::uintptr_t readFrom, std::uintptr_t readTo) const {
         if (n == 0) return true;
 #if defined(__SSE2__)
-        const char* p = s.data();
-        if (!enc_.plainCells || !gathered_.isEmpty() || p[0] == '"') return false;
-        // Sixteen bytes at a time, the last ones read where the readable bytes around the cell allow.
-        char* o = room(n + 16);
+        if (p[0] == '"') return false;
         qsizetype i = 0;
         for (; i + 16 <= n; i += 16) {
             const __m128i v = load(p + i);
@@ -86,22 +118,15 @@ public:
                 return false;
             }
         }
-        at_ += n;
         return true;
 #else
+        (void)p;
+        (void)o;
         (void)readFrom;
         (void)readTo;
         return false;
 #endif
     }
-
-    // Encodes what was gathered and hands the bytes over.
-    QByteArray take();
-    // U+FEFF when the text begins with it (the writer may put a byte-order mark before it), else null.
-    QChar first() const { return first_; }
-    std::int64_t unencodable() const { return bad_ + (encoder_ ? encoder_->unencodableCharacters() : 0); }
-
-private:
 #if defined(__SSE2__)
     static __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     // A bit for each byte that stops a plain copy: the delimiter, CR, LF or non-ASCII.

@@ -45,7 +45,7 @@ struct TextSink {
     void text(QLatin1StringView s) { out += s; }
     void text(QStringView s) { out += s; }
     void mark(char c) { out += QLatin1Char(c); }
-    bool plain(QLatin1StringView, std::uintptr_t, std::uintptr_t) { return false; }
+    int plainRun(const format::CellText*, int i, int, std::uintptr_t, std::uintptr_t) { return i; }
     void delimiter() {
         if (delimiterText.size() == 1)
             out += delimiterText.front();

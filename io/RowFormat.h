@@ -4,10 +4,10 @@
 //   text(QLatin1StringView), text(QStringView)  a piece of a cell
 //   mark(char c)                                 an ASCII character: a quote or the CR
 //   delimiter()                                  the layout's delimiter
-//   plain(QLatin1StringView, from, to)           may copy a cell that has no quote at its start,
-//                                                no CR, LF or one-character delimiter, and only
-//                                                ASCII; false: the cell goes the ordinary way.
-//                                                The bytes from `from` to `to` may be read.
+//   plainRun(cells, i, n, from, to)              may copy cells from i on that need neither
+//                                                quotes nor encoding, each with its delimiter, and
+//                                                returns the first it did not; the bytes from
+//                                                `from` to `to` may be read.
 #include "io/GridExport.h"
 
 #include "platform/GridStore.h"
@@ -123,12 +123,11 @@ void row(Sink& out, const platform::GridStore& grid, int r, const RowLayout& lay
                 }
             });
         }
-        for (int i = 0; i < n; ++i) {
+        for (int i = out.plainRun(cells, 0, n, readFrom, readTo); i < n;
+             i = out.plainRun(cells, i + 1, n, readFrom, readTo)) {
             const CellText& c = cells[i];
             if (c.kind == CellText::Latin1) {
-                const QLatin1StringView text(static_cast<const char*>(c.data), c.size);
-                // A cell that needs neither quotes nor encoding may be copied in one go.
-                if (!out.plain(text, readFrom, readTo)) field(out, text, layout.quote, layout.delimiter);
+                field(out, QLatin1StringView(static_cast<const char*>(c.data), c.size), layout.quote, layout.delimiter);
             } else if (c.kind == CellText::Utf16) {
                 field(out, QStringView(static_cast<const char16_t*>(c.data), c.size), layout.quote, layout.delimiter);
             } else {
