@@ -116,6 +116,16 @@ private:
     bool failed_ = false;
 };
 
+// Bytes per row from a few rows' characters, so that the first chunks need not grow their buffers.
+std::int64_t firstGuess(const platform::GridStore& grid, const RowLayout& layout) {
+    const int rows = grid.ListCount();
+    const int samples = std::min(rows, 16);
+    std::int64_t characters = 0;
+    for (int k = 0; k < samples; ++k) characters += grid.RowTextLength(static_cast<int>(std::int64_t(rows) * k / samples));
+    const std::int64_t perLine = static_cast<std::int64_t>(layout.columnEnd - layout.firstColumn) * layout.delimiter.size() + 1;
+    return std::max<std::int64_t>(1, characters / std::max(samples, 1) + perLine);
+}
+
 } // namespace
 
 bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, const std::vector<bool>* onlyRows,
@@ -127,7 +137,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
     const int rows = grid.ListCount();
     int chunkRows = std::max(1, options.firstChunkRows);   // rows written per chunk
     int batchChunks = threads;
-    std::int64_t perRow = 0;   // bytes per written row so far
+    std::int64_t perRow = firstGuess(grid, layout);   // bytes per written row
 
     for (int next = 0; next < rows;) {
         const auto start = Clock::now();
