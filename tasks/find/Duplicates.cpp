@@ -29,52 +29,108 @@ std::uint64_t fold(std::uint64_t h, std::uint64_t word) {
     return static_cast<std::uint64_t>(m) ^ static_cast<std::uint64_t>(m >> 64);
 }
 
-// Bytes eight at a time, the length first, so that a text and the same text with zero bytes at
-// its end hash apart.
+std::uint64_t load64(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Bytes sixteen at a time in two independent chains, the length first. The last word may overlap
+// bytes already taken: it depends on the text alone all the same.
 std::uint64_t hashBytes(const unsigned char* p, std::size_t n, std::uint64_t seed) {
-    std::uint64_t h = fold(seed, n);
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = fold(h, word);
+    const std::size_t total = n;
+    std::uint64_t a = fold(seed, n);
+    std::uint64_t b = seed ^ 0xa4093822299f31d0ULL;
+    for (; n >= 16; p += 16, n -= 16) {
+        a = fold(a, load64(p));
+        b = fold(b, load64(p + 8));
+    }
+    if (n >= 8) {
+        a = fold(a, load64(p));
+        p += 8;
+        n -= 8;
     }
     if (n > 0) {
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-        h = fold(h, word);
+        if (total >= 8) {
+            word = load64(p + n - 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) word |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+        }
+        b = fold(b, word);
     }
-    return h;
+    return fold(a, b);
 }
 
 constexpr std::uint64_t kLatin1Seed = 0x243f6a8885a308d3ULL;
 constexpr std::uint64_t kWideSeed = 0x13198a2e03707344ULL;
 
-// A UTF-16 text of Latin-1 characters is hashed as Latin-1 bytes. Any other cannot equal a
-// Latin-1 text, and its UTF-16 units are hashed as they stand.
-std::uint64_t hashWide(QStringView text) {
-    const auto n = static_cast<std::size_t>(text.size());
-    const char16_t* units = text.utf16();
-    char16_t all = 0;
-    for (std::size_t i = 0; i < n; ++i) all |= units[i];
-    if (all > 0xff) return hashBytes(reinterpret_cast<const unsigned char*>(units), 2 * n, kWideSeed);
-    thread_local std::vector<unsigned char> narrow;
-    narrow.resize(n);
-    for (std::size_t i = 0; i < n; ++i) narrow[i] = static_cast<unsigned char>(units[i]);
-    return hashBytes(narrow.data(), n, kLatin1Seed);
-}
-
-// By character codes, so that a text hashes alike whether the grid keeps it as Latin-1 or UTF-16.
-std::uint64_t hashText(QAnyStringView cell) {
-    return cell.visit([](auto text) -> std::uint64_t {
-        using View = decltype(text);
-        if constexpr (std::is_same_v<View, QLatin1StringView>)
-            return hashBytes(reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::size_t>(text.size()),
-                             kLatin1Seed);
-        else if constexpr (std::is_same_v<View, QStringView>)
-            return hashWide(text);
-        else
-            return hashWide(text.toString());  // UTF-8: not a form the grid keeps
-    });
+// The key's text, cells back to back, and their lengths, by character codes, so that a key hashes
+// alike whether the grid keeps its cells as Latin-1 or UTF-16: a key of Latin-1 characters as those
+// bytes, any other (it cannot equal a Latin-1 one) as UTF-16 units. Cells of one Latin-1 row that
+// lie side by side (most keys) are hashed where they lie, with no copy.
+std::uint64_t hashKey(std::span<const QAnyStringView> key) {
+    std::uint64_t lengths = 0x452821e638d01377ULL;
+    bool latin1 = true;
+    bool adjacent = true;
+    bool wide = false;
+    const unsigned char* start = nullptr;
+    const unsigned char* end = nullptr;
+    std::size_t total = 0;
+    for (QAnyStringView cell : key) {
+        const auto n = static_cast<std::size_t>(cell.size());
+        lengths = lengths * 0x100000001b3ULL + n;
+        total += n;
+        if (n == 0) continue;
+        cell.visit([&](auto text) {
+            using View = decltype(text);
+            if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+                if (!start) start = end = p;
+                adjacent = adjacent && p == end;
+                end = p + n;
+            } else {
+                latin1 = false;
+                if constexpr (std::is_same_v<View, QStringView>) {
+                    char16_t all = 0;
+                    for (std::size_t i = 0; i < n; ++i) all |= text.utf16()[i];
+                    wide = wide || all > 0xff;
+                } else {
+                    wide = true;  // UTF-8: not a form the grid keeps
+                }
+            }
+        });
+    }
+    if (latin1 && adjacent) return fold(hashBytes(start, total, kLatin1Seed), lengths);
+    thread_local std::vector<char16_t> units;
+    thread_local std::vector<unsigned char> bytes;
+    units.clear();
+    bytes.clear();
+    for (QAnyStringView cell : key) {
+        cell.visit([&](auto text) {
+            using View = decltype(text);
+            if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                for (char c : text) {
+                    if (wide)
+                        units.push_back(static_cast<unsigned char>(c));
+                    else
+                        bytes.push_back(static_cast<unsigned char>(c));
+                }
+            } else if constexpr (std::is_same_v<View, QStringView>) {
+                for (QChar c : text) {
+                    if (wide)
+                        units.push_back(c.unicode());
+                    else
+                        bytes.push_back(static_cast<unsigned char>(c.unicode()));
+                }
+            } else {
+                for (QChar c : text.toString()) units.push_back(c.unicode());
+            }
+        });
+    }
+    if (wide)
+        return fold(hashBytes(reinterpret_cast<const unsigned char*>(units.data()), 2 * units.size(), kWideSeed), lengths);
+    return fold(hashBytes(bytes.data(), bytes.size(), kLatin1Seed), lengths);
 }
 
 // The key cells of a row where they lie; empty views for cells past the stored ones.
@@ -126,11 +182,8 @@ void findDuplicates(wMain& w, const std::vector<int>& keyColumns) {
         const auto size = static_cast<std::size_t>(range.end - range.first);
         keys.hashes.resize(size);
         keys.duplicate.assign(size, 0);
-        for (int i = range.first; i < range.end; ++i) {
-            // Rows lie all over memory: the next ones are fetched meanwhile.
-            if (i + 4 < range.end) grid.PrefetchRow(i + 4);
+        for (int i = range.first; i < range.end; ++i)
             keys.hashes[static_cast<std::size_t>(i - range.first)] = DuplicateIndex::hashRow(grid, keyColumns, i);
-        }
     };
     steps.batch = [&](std::span<const RowRange> ranges, std::span<RangeKeys> keys) {
         platform::runPieces(parts, [&](int part) {
@@ -180,13 +233,11 @@ DuplicateIndex::DuplicateIndex(const platform::GridStore& grid, std::vector<int>
     : grid_(grid), columns_(std::move(keyColumns)), key_(columns_.size()),
       slots_(capacityFor(static_cast<std::size_t>(expectedRows < 0 ? grid.ListCount() : expectedRows))) {}
 
-// Cell by cell, so that "ab","c" and "a","bc" hash apart as they compare apart.
+// The cells' lengths go in, so that "ab","c" and "a","bc" hash apart as they compare apart.
 std::uint64_t DuplicateIndex::hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row) {
     thread_local std::vector<QAnyStringView> key;
     loadKey(grid, keyColumns, row, key);
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (QAnyStringView cell : key) h = fold(h, hashText(cell));
-    return finalMix(h);
+    return finalMix(hashKey(key));
 }
 
 bool DuplicateIndex::offer(int row) { return offer(row, hashRow(grid_, columns_, row)); }

@@ -218,7 +218,6 @@ void runGridTask(wMain& w, const GridTask& task, const Inputs& in) {
         for (int i = range.first; i < range.end; ++i) {
             if (!visited(i)) continue;
             out.reached = i;
-            if (aside && i + 4 < range.end) grid.PrefetchRow(i + 4);
             if (aside)
                 workRowAside(grid, i, in.columns, task.operation, out);
             else

@@ -132,6 +132,24 @@ TEST_F(Duplicates, EqualTextsMatchWhateverFormTheGridKeepsThemIn) {
     EXPECT_EQ(selectedRows(), (std::vector<int>{2}));
 }
 
+TEST_F(Duplicates, KeysOfEveryLengthMatchInBothFormsAndOnlyWhenEqual) {
+    // Keys are hashed a word at a time: lengths around the word size, in a Latin-1 row and in a
+    // row a euro sign outside the key makes wide; the last row differs in its last character only.
+    for (int length : {1, 7, 8, 9, 15, 16, 17, 33}) {
+        SCOPED_TRACE(length);
+        const QString text = QString(length, QLatin1Char('k'));
+        const QString other = text.first(length - 1) + QLatin1Char('x');
+        for (const QString& first : {text, QString::fromUtf16(u"\u20ac") + text}) {
+            setGrid({{first, text, "a"},
+                     {first, text, QString::fromUtf16(u"\u20ac")},
+                     {first, text, "b"},
+                     {first, other, "a"}});
+            runSpecific(QStringLiteral("1 2"));
+            EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2}));
+        }
+    }
+}
+
 TEST_F(Duplicates, RandomGridsAgreeWithTheAllPairsReference) {
     std::mt19937 random(20240611);
     // The euro sign makes some rows wide, so that equal texts meet in both forms.
