@@ -21,12 +21,10 @@ struct Inputs {
 
 // What one range of rows gives; read by the job's thread.
 struct RangeResult {
-    // A new cell: its text is `text`, or lies in `texts` from `at` when `at` >= 0 (the buffer
-    // may move while the range is worked).
+    // A new cell: its text lies in `texts` from `at`.
     struct Edit {
         int row;
         int column;
-        QAnyStringView text;
         qsizetype at;
         qsizetype length;
     };
@@ -68,9 +66,6 @@ struct RangeResult {
     }
     void releaseOne() {
         if (released < spent.size()) spent[released++].cells = platform::GridRow();
-    }
-    QAnyStringView textOf(const Edit& e) const {
-        return e.at < 0 ? e.text : QAnyStringView(QStringView(texts).sliced(e.at, e.length));
     }
 };
 
@@ -132,7 +127,7 @@ void workRow(const platform::GridStore& grid, int row, const std::vector<int>& c
             changed = op.transform(text);
         }
         if (changed) {
-            out.edits.push_back({row, column, {}, out.texts.size(), changed->size()});
+            out.edits.push_back({row, column, out.texts.size(), changed->size()});
             out.texts += *changed;
         }
     }
@@ -146,19 +141,27 @@ void workRowAside(const platform::GridStore& grid, int row, const std::vector<in
     thread_local std::vector<QAnyStringView> cells;
     cells.resize(static_cast<std::size_t>(std::max(0, grid.ColumnCount())));
     const int stored = grid.CellViews(row, cells);
-    const std::size_t firstEdit = out.edits.size();
+    auto cellAt = [&](int column) { return column >= 0 && column < stored ? cells[column] : QAnyStringView(); };
+    if (!op.cut && !op.transform) {
+        bool matched = false;
+        for (int column : columns) countCell(cellAt(column), row, op, matched, out);
+        return;
+    }
+    // The row's new cells: a cut's part where it lies, a rewrite's text in out.texts up to its end.
+    thread_local std::vector<int> changed;
+    thread_local std::vector<QAnyStringView> texts;
+    thread_local std::vector<qsizetype> ends;
+    changed.clear();
+    texts.clear();
+    ends.clear();
     const qsizetype firstText = out.texts.size();
     qsizetype ahead = 0;  // new minus old characters so far
     bool grows = false;
     auto finish = [&] {
-        if (out.edits.size() == firstEdit) return;
-        thread_local std::vector<int> changed;
-        thread_local std::vector<QAnyStringView> texts;
-        changed.clear();
-        texts.clear();
-        for (std::size_t k = firstEdit; k < out.edits.size(); ++k) {
-            changed.push_back(out.edits[k].column);
-            texts.push_back(out.textOf(out.edits[k]));
+        if (changed.empty()) return;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            const qsizetype from = k == 0 ? firstText : ends[k - 1];
+            texts.push_back(QStringView(out.texts).sliced(from, ends[k] - from));
         }
         if (grows) {
             out.releaseOne();
@@ -167,27 +170,25 @@ void workRowAside(const platform::GridStore& grid, int row, const std::vector<in
             const std::size_t size = grid.RowBlockWithCells(row, changed, texts, out.blocks);
             out.blockRows.push_back({row, out.blocks.size() - size, size});
         }
-        out.edits.resize(firstEdit);
         if (out.texts.size() != firstText) out.texts.resize(firstText);
     };
-    bool matched = false;
     try {
         for (int column : columns) {
-            const QAnyStringView text = column >= 0 && column < stored ? cells[column] : QAnyStringView();
-            if (countCell(text, row, op, matched, out)) continue;
+            const QAnyStringView text = cellAt(column);
             qsizetype length = 0;
             if (op.cut) {
                 const std::optional<CellCut> cut = op.cut(text);
                 if (!cut) continue;
-                out.edits.push_back({row, column, cutView(text, *cut), -1, 0});
+                texts.push_back(cutView(text, *cut));
                 length = cut->length;
             } else {
                 const std::optional<QString> fresh = op.transform(text);
                 if (!fresh) continue;
-                out.edits.push_back({row, column, {}, out.texts.size(), fresh->size()});
                 out.texts += *fresh;
+                ends.push_back(out.texts.size());
                 length = fresh->size();
             }
+            changed.push_back(column);
             ahead += length - text.size();
             grows = grows || ahead > 0;
         }
