@@ -65,7 +65,8 @@ bool wouldNotReadBack(View cell, QStringView delimiter) {
 template <class View>
 bool needsQuotes(View cell, QStringView delimiter) {
     // With a quote in the delimiter there is no quoting to fall back on.
-    return !cell.isEmpty() && wouldNotReadBack(cell, delimiter) && !delimiter.contains(u'"');
+    const bool quoteInDelimiter = delimiter.size() == 1 ? delimiter.front() == u'"' : delimiter.contains(u'"');
+    return !cell.isEmpty() && wouldNotReadBack(cell, delimiter) && !quoteInDelimiter;
 }
 
 // The cell quoted, its inner quotes doubled.
