@@ -74,7 +74,7 @@ Piece pieceOf(QAnyStringView s) {
             })};
 }
 
-void copyText(unsigned char* dst, bool wideDst, const Piece& src) {
+inline void copyText(unsigned char* dst, bool wideDst, Piece src) {
     if (src.length == 0) return;
     if (wideDst == src.wide) {
         copyBytes(dst, static_cast<const unsigned char*>(src.data), src.length * (wideDst ? 2 : 1));
@@ -197,26 +197,30 @@ void fill(unsigned char* block, const Encoding& e, PieceAt&& pieceAt) {
     std::memcpy(block, &header, sizeof header);
     Layout l = Layout::of(block);
     std::uint32_t at = 0;
-    // Pieces that follow one another in memory (cells of one row, parts of them) are copied as one.
-    Piece run;
+    // Pieces that follow one another in memory (cells of one row, parts of them) are copied as one;
+    // the run is kept in locals, not in a Piece whose address the copy takes.
+    const void* runData = nullptr;
+    std::size_t runLength = 0;
+    bool runWide = false;
     std::uint32_t runAt = 0;
     for (std::size_t i = 0; i < e.count; ++i) {
         const Piece p = pieceAt(i);
         if (p.length > 0) {
-            const std::size_t bytes = run.wide ? 2 : 1;
-            if (run.length > 0 && p.wide == run.wide &&
-                p.data == static_cast<const unsigned char*>(run.data) + run.length * bytes) {
-                run.length += p.length;
+            if (runLength > 0 && p.wide == runWide &&
+                p.data == static_cast<const unsigned char*>(runData) + runLength * (runWide ? 2 : 1)) {
+                runLength += p.length;
             } else {
-                copyText(l.text + runAt * l.unit(), e.wideText, run);
-                run = p;
+                copyText(l.text + runAt * l.unit(), e.wideText, Piece{runData, runLength, runWide});
+                runData = p.data;
+                runLength = p.length;
+                runWide = p.wide;
                 runAt = at;
             }
         }
         at += static_cast<std::uint32_t>(p.length);
         l.setEnd(static_cast<int>(i), at);
     }
-    copyText(l.text + runAt * l.unit(), e.wideText, run);
+    copyText(l.text + runAt * l.unit(), e.wideText, Piece{runData, runLength, runWide});
 }
 
 // A new block holding cells 0 .. count-1, or nullptr for none.
