@@ -35,7 +35,7 @@ struct ImportOptions {
     // the rows go into the grid in file order on this thread. The grid and summary are those of
     // the reading line by line.
     bool parallel = false;
-    qsizetype blockBytes = 256 * 1024;
+    qsizetype blockBytes = 128 * 1024;
 };
 
 // Appends the records of `reader` as rows numbered from 1, at most `maxRows` of them, each with at

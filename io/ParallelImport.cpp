@@ -354,7 +354,7 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
     }
 
     // Two batches of blocks in turn: one read and parsed while the other is built.
-    const int perBatch = platform::workerThreads();
+    const int perBatch = 2 * platform::workerThreads();
     std::vector<std::unique_ptr<Block>> pool(2 * static_cast<std::size_t>(perBatch));
     for (std::unique_ptr<Block>& b : pool) b = std::make_unique<Block>();
     auto block = [&](int batch, int i) -> Block& { return *pool[static_cast<std::size_t>(batch * perBatch + i)]; };
@@ -373,13 +373,15 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
         const int building = 1 - reading;
         const int toRead = ended ? 0 : perBatch;
         if (toRead == 0 && toBuild == 0) break;
+        // Building takes longer than reading and parsing: those pieces go first, so that the round
+        // does not end waiting for one of them.
         platform::StartedPieces pieces(toRead + toBuild, [&](int i) {
-            if (i < toRead) {
-                Block& b = block(reading, i);
-                read(b, nextBlock + i, cx);
-                parse(b, {}, cx);
+            if (i < toBuild) {
+                build(block(building, i), cx);
             } else {
-                build(block(building, i - toRead), cx);
+                Block& b = block(reading, i - toBuild);
+                read(b, nextBlock + i - toBuild, cx);
+                parse(b, {}, cx);
             }
         });
         // The window has its turn while the workers go on.
