@@ -1,10 +1,10 @@
 // The import on worker threads. The file is cut into blocks of a fixed byte range each: a block
 // holds the lines that begin in its range. Each round, the workers read and parse a batch of blocks,
-// each as if a record began there, and build the rows of the batch before. The job's thread then
-// adds those rows to the grid, and takes the new blocks in file order: one that follows a block
-// ending inside a quoted field is parsed again, going on with that block's parser; then every
-// block's first row number is known for the next round's building. It gives way to the window
-// while the workers go on.
+// each as if a record began there, and build the rows of the batch before; meanwhile the job's
+// thread adds the rows built the round before that to the grid and gives way to the window. It then
+// takes the new blocks in file order: one that follows a block ending inside a quoted field is
+// parsed again, going on with that block's parser; and every block's first row number becomes known
+// for the next round's building.
 //
 // A block whose bytes all decode to the characters of their own numbers (ASCII text in an encoding
 // that extends ASCII; any text in ISO-8859-1) is parsed and stored as those bytes, Latin-1,
@@ -368,11 +368,22 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
     ColumnRule rule;
     auto lastYield = std::chrono::steady_clock::now();
 
+    int toAdd = 0;  // blocks built last round, whose rows go into the grid in this one
     for (int round = 0;; ++round) {
         const int reading = round % 2;
         const int building = 1 - reading;
         const int toRead = ended ? 0 : perBatch;
-        if (toRead == 0 && toBuild == 0) break;
+        // What the rows built last round hold; their blocks are read into again in this round.
+        for (int i = 0; i < toAdd; ++i) {
+            const Block& b = block(reading, i);
+            s.rows += static_cast<int>(b.rows.size());
+            s.undecodableBytes += b.undecodable;
+            s.linesOverFieldCap += b.linesOverFieldCap;
+            rule.add(b.rule);
+            // An empty file leaves the columns as they are.
+            if (delimited && b.end > b.begin && rule.columns() > grid.ColumnCount()) grid.SetColumnCount(rule.columns());
+        }
+        if (toRead == 0 && toBuild == 0 && toAdd == 0) break;
         // Building takes longer than reading and parsing: those pieces go first, so that the round
         // does not end waiting for one of them.
         platform::StartedPieces pieces(toRead + toBuild, [&](int i) {
@@ -384,24 +395,18 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
                 parse(b, {}, cx);
             }
         });
-        // The window has its turn while the workers go on.
+        // Meanwhile those rows go into the grid (reading and parsing leave a block's rows alone),
+        // and the window has its turn.
+        for (int i = 0; i < toAdd; ++i) {
+            Block& b = block(reading, i);
+            grid.AddRows(std::move(b.rows), b.heapBytes, b.widestRow);
+        }
+        if (progress && s.rows > 0 && toAdd > 0) progress(s.rows);
         if (std::chrono::steady_clock::now() - lastYield > std::chrono::milliseconds(8)) {
             platform::yieldNow();
             lastYield = std::chrono::steady_clock::now();
         }
         pieces.finish();
-
-        for (int i = 0; i < toBuild; ++i) {
-            Block& b = block(building, i);
-            s.rows += static_cast<int>(b.rows.size());
-            s.undecodableBytes += b.undecodable;
-            s.linesOverFieldCap += b.linesOverFieldCap;
-            rule.add(b.rule);
-            // An empty file leaves the columns as they are.
-            if (delimited && b.end > b.begin && rule.columns() > grid.ColumnCount()) grid.SetColumnCount(rule.columns());
-            grid.AddRows(std::move(b.rows), b.heapBytes, b.widestRow);
-        }
-        if (progress && s.rows > 0 && toBuild > 0) progress(s.rows);
 
         int taken = 0;
         for (; taken < toRead && !ended; ++taken) {
@@ -423,6 +428,7 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
             ended = b.last;
         }
         nextBlock += toRead;
+        toAdd = toBuild;
         toBuild = taken;
     }
     // The blocks' buffers go on the workers, each where it was mostly used.
