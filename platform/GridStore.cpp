@@ -129,10 +129,6 @@ void GridStore::SetCells(int row, std::span<const int> columns, std::span<const 
     noteRows(CellsChanged, row, row);
 }
 
-void GridStore::PrefetchRow(int row) const {
-    if (d->validRow(row)) d->rows[row].prefetch();
-}
-
 GridStore::RebuiltRow GridStore::RowWithCells(int row, std::span<const int> columns,
                                                std::span<const QAnyStringView> texts) const {
     if (!d->validRow(row)) return {};
@@ -156,20 +152,39 @@ void GridStore::PutRow(RebuiltRow& rebuilt) {
     noteRows(CellsChanged, rebuilt.row, rebuilt.row);
 }
 
-std::size_t GridStore::RowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
-                                         std::vector<unsigned char>& into) const {
-    if (!d->validRow(row)) return 0;
+void GridStore::AddRowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
+                                     RowBlocks& into) const {
+    if (!d->validRow(row)) return;
     const auto first = std::lower_bound(columns.begin(), columns.end(), 0) - columns.begin();
     const auto count = std::lower_bound(columns.begin(), columns.end(), d->columns) - columns.begin() - first;
-    return d->rows[row].appendWithCells(columns.subspan(first, count), texts.subspan(first, count), into);
+    const std::size_t size =
+        d->rows[row].appendWithCells(columns.subspan(first, count), texts.subspan(first, count), into.bytes);
+    into.rows.push_back({row, into.bytes.size() - size, size});
 }
 
-void GridStore::PutRowBlock(int row, std::span<const unsigned char> block) {
-    if (!d->validRow(row)) return;
-    GridRow& r = d->rows[row];
-    d->heapBytes = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(d->heapBytes) + r.assign(block));
-    d->widestRow = std::max(d->widestRow, r.cellCount());
-    noteRows(CellsChanged, row, row);
+void GridStore::PutRowBlocks(const RowBlocks& blocks) {
+    if (blocks.rows.empty()) return;
+    // The rows lie all over memory: each is fetched a few rows before it is written.
+    constexpr std::size_t kAhead = 16;
+    const std::vector<RowBlocks::Entry>& rows = blocks.rows;
+    auto fetch = [&](std::size_t i) {
+        if (i < rows.size() && d->validRow(rows[i].row)) d->rows[rows[i].row].prefetch();
+    };
+    for (std::size_t i = 0; i < kAhead; ++i) fetch(i);
+    int firstRow = rows.front().row;
+    int lastRow = firstRow;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        fetch(i + kAhead);
+        const RowBlocks::Entry& e = rows[i];
+        if (!d->validRow(e.row)) continue;
+        GridRow& r = d->rows[e.row];
+        d->heapBytes = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(d->heapBytes) +
+                                                r.assign(std::span(blocks.bytes).subspan(e.at, e.size)));
+        d->widestRow = std::max(d->widestRow, r.cellCount());
+        firstRow = std::min(firstRow, e.row);
+        lastRow = std::max(lastRow, e.row);
+    }
+    noteRows(CellsChanged, firstRow, lastRow);
 }
 
 void GridStore::AddRow(const QString& first) {

@@ -41,8 +41,6 @@ public:
     // Several cells of one row at once (a task rewriting whole rows): `columns` ascending and
     // inside the grid, each with its text in `texts`. The row is rebuilt once.
     void SetCells(int row, std::span<const int> columns, std::span<const QStringView> texts);
-    // A hint before writing the row soon: its block is fetched meanwhile.
-    void PrefetchRow(int row) const;
     // The same rewrite in two steps: the new row built aside while the grid is only read (on a
     // task's worker threads), then put in place of the row before the grid changes otherwise.
     // What the store must know of the new row is taken aside too, so putting it reads no block.
@@ -57,13 +55,26 @@ public:
     RebuiltRow RowWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts) const;
     // Afterwards `rebuilt.cells` holds the row it replaced, to be freed wherever suits the caller.
     void PutRow(RebuiltRow& rebuilt);
-    // The same rewrite as the bytes of the row's new block, appended to `into` (a buffer reused
-    // from row to row); returns their count: they are the last bytes of `into`. Putting it copies
-    // it over the row's own block when it fits there (a row that shrinks or keeps its length), so
-    // nothing is allocated or freed.
-    std::size_t RowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
-                                  std::vector<unsigned char>& into) const;
-    void PutRowBlock(int row, std::span<const unsigned char> block);
+    // The same rewrite as the bytes of rows' new blocks, back to back in buffers reused from row to
+    // row. Putting them copies each over its row's own block when it fits there (a row that shrinks
+    // or keeps its length), so nothing is allocated or freed.
+    struct RowBlocks {
+        struct Entry {
+            int row;
+            std::size_t at;  // in bytes
+            std::size_t size;
+        };
+        std::vector<Entry> rows;
+        std::vector<unsigned char> bytes;
+        void clear() {
+            rows.clear();
+            bytes.clear();
+        }
+    };
+    void AddRowBlockWithCells(int row, std::span<const int> columns, std::span<const QAnyStringView> texts,
+                              RowBlocks& into) const;
+    // In the order added, before the grid changes otherwise.
+    void PutRowBlocks(const RowBlocks& blocks);
     // Length of a cell's text without building a QString.
     int CellLength(int row, int column) const;
     // Characters of all the cells a row holds, in O(1).

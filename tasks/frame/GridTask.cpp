@@ -36,15 +36,9 @@ struct RangeResult {
     std::vector<platform::GridStore::RebuiltRow> rows;
     std::vector<platform::GridStore::RebuiltRow> spent;
     std::size_t released = 0;
-    // Any other row's new block, built here back to back and copied over its own block by the
-    // job's thread, which allocates nothing for it.
-    struct Block {
-        int row;
-        std::size_t at;
-        std::size_t size;
-    };
-    std::vector<Block> blockRows;
-    std::vector<unsigned char> blocks;
+    // Any other row's new block, built here and copied over its own block by the job's thread,
+    // which allocates nothing for it.
+    platform::GridStore::RowBlocks blocks;
     // New texts back to back; the buffer is kept from range to range.
     QString texts;
     std::vector<int> matchedRows;
@@ -57,7 +51,6 @@ struct RangeResult {
         spent.clear();
         spent.swap(rows);
         released = 0;
-        blockRows.clear();
         blocks.clear();
         texts.resize(0);
         matchedRows.clear();
@@ -73,14 +66,7 @@ struct RangeResult {
 // row at a time.
 void applyEdits(platform::GridStore& grid, RangeResult& out) {
     for (platform::GridStore::RebuiltRow& row : out.rows) grid.PutRow(row);
-    // The rows lie all over memory: each is fetched a few rows before it is written.
-    constexpr std::size_t kAhead = 16;
-    const std::vector<RangeResult::Block>& blocks = out.blockRows;
-    for (std::size_t i = 0; i < blocks.size() && i < kAhead; ++i) grid.PrefetchRow(blocks[i].row);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i + kAhead < blocks.size()) grid.PrefetchRow(blocks[i + kAhead].row);
-        grid.PutRowBlock(blocks[i].row, std::span(out.blocks).subspan(blocks[i].at, blocks[i].size));
-    }
+    grid.PutRowBlocks(out.blocks);
     std::vector<int> columns;
     std::vector<QStringView> texts;
     const std::vector<RangeResult::Edit>& edits = out.edits;
@@ -167,8 +153,7 @@ void workRowAside(const platform::GridStore& grid, int row, const std::vector<in
             out.releaseOne();
             out.rows.push_back(grid.RowWithCells(row, changed, texts));
         } else {
-            const std::size_t size = grid.RowBlockWithCells(row, changed, texts, out.blocks);
-            out.blockRows.push_back({row, out.blocks.size() - size, size});
+            grid.AddRowBlockWithCells(row, changed, texts, out.blocks);
         }
         if (out.texts.size() != firstText) out.texts.resize(firstText);
     };

@@ -510,10 +510,12 @@ TEST(GridStore, RowsRewrittenAsideFromPartsOfTheirOwnCells) {
                     GridStore::RebuiltRow fresh = store.RowWithCells(1, columns, texts);
                     store.PutRow(fresh);
                 } else {
-                    std::vector<unsigned char> blocks(3, 0xee);  // other rows' blocks before it
-                    const std::size_t size = store.RowBlockWithCells(1, columns, texts, blocks);
-                    ASSERT_GE(blocks.size(), 3 + size);
-                    store.PutRowBlock(1, std::span(blocks).last(size));
+                    // Another row's block before it, that row as it was.
+                    GridStore::RowBlocks blocks;
+                    store.AddRowBlockWithCells(0, {}, {}, blocks);
+                    store.AddRowBlockWithCells(1, columns, texts, blocks);
+                    ASSERT_EQ(blocks.rows.size(), 2u);
+                    store.PutRowBlocks(blocks);
                 }
                 expectSame(store, ref, cut.name.c_str());
                 // The bytes counted in and out agree with what the rows hold.
