@@ -74,6 +74,26 @@ Piece pieceOf(QAnyStringView s) {
             })};
 }
 
+// The pieces of texts in either form rows keep; UTF-8 ones are not such a form and are decoded first.
+class KeptForms {
+public:
+    explicit KeptForms(std::span<const QAnyStringView> texts) : texts_(texts) {
+        if (std::none_of(texts.begin(), texts.end(), isUtf8)) return;
+        for (QAnyStringView t : texts) decoded_.push_back(t.toString());
+        views_.assign(decoded_.begin(), decoded_.end());
+        texts_ = views_;
+    }
+    KeptForms(const KeptForms&) = delete;
+    KeptForms& operator=(const KeptForms&) = delete;
+
+    Piece operator()(std::size_t k) const { return pieceOf(texts_[k]); }
+
+private:
+    std::span<const QAnyStringView> texts_;
+    std::vector<QString> decoded_;
+    std::vector<QAnyStringView> views_;
+};
+
 inline void copyText(unsigned char* dst, bool wideDst, Piece src) {
     if (src.length == 0) return;
     if (wideDst == src.wide) {
@@ -468,14 +488,8 @@ GridRow GridRow::withCells(std::span<const int> columns, std::span<const QString
 
 std::size_t GridRow::appendWithCells(std::span<const int> columns, std::span<const QAnyStringView> texts,
                                      std::vector<unsigned char>& into) const {
-    std::vector<QString> decoded;
-    std::vector<QAnyStringView> views;
-    if (std::any_of(texts.begin(), texts.end(), isUtf8)) {
-        for (QAnyStringView t : texts) decoded.push_back(t.toString());
-        views.assign(decoded.begin(), decoded.end());
-        texts = views;
-    }
-    const std::span<const Piece> pieces = piecesWith(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); });
+    const KeptForms kept(texts);
+    const std::span<const Piece> pieces = piecesWith(block_, columns, [&](std::size_t k) { return kept(k); });
     auto pieceAt = [&](std::size_t i) { return pieces[i]; };
     const Encoding e = measure(pieces.size(), pieceAt);
     // Wide text is written as 16-bit units: the block starts on a 4-byte boundary.
@@ -503,14 +517,8 @@ std::ptrdiff_t GridRow::assign(std::span<const unsigned char> block) {
 }
 
 GridRow GridRow::withCells(std::span<const int> columns, std::span<const QAnyStringView> texts) const {
-    if (std::any_of(texts.begin(), texts.end(), isUtf8)) {
-        // Not a form the grid keeps: decoded first.
-        std::vector<QString> decoded;
-        for (QAnyStringView t : texts) decoded.push_back(t.toString());
-        std::vector<QStringView> views(decoded.begin(), decoded.end());
-        return withCells(columns, std::span<const QStringView>(views));
-    }
-    return GridRow(withPieces(block_, columns, [&](std::size_t k) { return pieceOf(texts[k]); }));
+    const KeptForms kept(texts);
+    return GridRow(withPieces(block_, columns, [&](std::size_t k) { return kept(k); }));
 }
 
 void GridRow::rebuild(int column, QStringView text) {
