@@ -1,13 +1,13 @@
 #pragma once
 // The real main window offscreen with every job registered, a small grid, and recorders for the
 // status line (every text the frame writes) and the message boxes.
-#include "app/main/JobRegistration.h"
 #include "app/mCodeBaseGlv.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
+#include "program/JobRegistration.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "tasks/frame/TaskRun.h"
