@@ -21,8 +21,6 @@ bool needsQuotes(QStringView cell, QStringView delimiter);
 
 // Appends the cell, quoted with its inner quotes doubled when it needs it.
 void appendField(QString& out, QStringView cell, QStringView delimiter);
-// Appends the cell quoted, its inner quotes doubled.
-void appendQuoted(QString& out, QStringView cell);
 
 struct RowLayout {
     int firstColumn = 1;

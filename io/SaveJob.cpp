@@ -97,15 +97,11 @@ SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
 }
 
 void showProgress(wMain& w) {
-    w.pw1->setVisible(true);
     w.proB1->setMaximum(0);
-    w.proB1->setVisible(true);
+    showJobProgress(w, true);
 }
 
-void hideProgress(wMain& w) {
-    w.pw1->setVisible(false);
-    w.proB1->setVisible(false);
-}
+void hideProgress(wMain& w) { showJobProgress(w, false); }
 
 void runSave(wMain& w, const SaveFormat& format, const std::function<SaveOutcome(const QString& path)>& write) {
     if (w.lstGrid->ListCount() == 0) return;

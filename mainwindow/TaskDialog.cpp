@@ -1,8 +1,8 @@
 #include "mainwindow/TaskDialog.h"
 
+#include "app/ViewFonts.h"
 #include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
-#include "mainwindow/ViewFonts.h"
 #include "mainwindow/wMain.h"
 
 #include <QCloseEvent>

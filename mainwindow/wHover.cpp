@@ -1,7 +1,7 @@
 #include "mainwindow/wHover.h"
 
+#include "app/ViewFonts.h"
 #include "app/WindowPlacement.h"
-#include "mainwindow/ViewFonts.h"
 #include "mainwindow/WrappedLabel.h"
 #include "mainwindow/wMain.h"
 

@@ -1,11 +1,11 @@
 #include "windows/wGeneralSettings.h"
 
 #include "app/Vellumax.h"
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
-#include "mainwindow/ViewFonts.h"
 #include "platform/Seams.h"
 
 #include <QCheckBox>
