@@ -144,7 +144,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
     const int threads = platform::workerThreads();
     const int rows = grid.ListCount();
     int chunkRows = std::max(1, options.firstChunkRows);   // rows written per chunk
-    int batchChunks = threads;
+    int batchChunks = options.firstBatchChunks > 0 ? options.firstBatchChunks : threads;
     std::int64_t perRow = firstGuess(grid, layout);   // bytes per written row
 
     for (int next = 0; next < rows;) {

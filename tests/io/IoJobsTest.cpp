@@ -211,14 +211,15 @@ TEST_F(IoJobs, AnExceptionOnTheWorkerPathEndsTheJobAndTheNextOneRuns) {
     const QString heading = QStringLiteral("Error: 1999\nAn Unhandled Exception Occurred ...\n");
     const QString target = dir.filePath(QStringLiteral("keep.csv"));
     dialogs->savePath = target;
+    w->pOutput = 2;   // the toolbar's Save: CSV, on a thread of its own
     struct Case {
         const char* name;
         const char* starter;
         std::function<void()> fault;
     } cases[] = {
         {"open, no worker thread", "OpenCSV", [] { platform::setWorkerStartFailsForTests(true); }},
-        {"save, no worker thread", "SaveCSV", [] { platform::setWorkerStartFailsForTests(true); }},
-        {"save, a chunk's write throws", "SaveCSV",
+        {"save, no worker thread", "SaveChoice", [] { platform::setWorkerStartFailsForTests(true); }},
+        {"save, a chunk's write throws", "SaveChoice",
          [] {
              platform::setFileFaultForTests([](platform::FileStep step, qint64 at) -> int {
                  if (step == platform::FileStep::Write && at > 0) throw std::runtime_error("disk gone");
@@ -247,7 +248,7 @@ TEST_F(IoJobs, AnExceptionOnTheWorkerPathEndsTheJobAndTheNextOneRuns) {
         messages.clear();
         open("OpenCSV", lines);
         EXPECT_EQ(w->lstGrid->ListCount(), 10000);
-        run("SaveCSV");
+        run("SaveChoice");
         EXPECT_TRUE(isCompletion(status(), "CSV Save Complete ...  [")) << status().toStdString();
         EXPECT_EQ(iotest::readFile(target).size(), 10000 * 12);
         EXPECT_TRUE(messages.all().empty());
@@ -516,7 +517,7 @@ TEST_F(IoJobs, FailedWriteKeepsThePreviousFile) {
 // A small save onto a full disk (where every byte once sat in a buffer until the file was
 // replaced, unchecked): each format keeps the old file, warns and reports no success.
 TEST_F(IoJobs, SaveOntoAFullDiskKeepsTheOldFileInEveryFormat) {
-    open("OpenCSV", "a,b\n1,2\n");
+    open("OpenCSV", "alpha,b\n1,2\n");
     const QString target = dir.filePath(QStringLiteral("old.csv"));
     dialogs->savePath = target;
     for (const WriteFailure& failure : writeFailures())

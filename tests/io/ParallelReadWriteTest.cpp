@@ -235,12 +235,12 @@ private:
     int writes_ = 0;
 };
 
-// A chunk whose writing throws ends the save with that fault, while the other threads may be
-// waiting for room to format theirs (the batches grow to many more chunks than threads), and the
-// workers take the next save as usual.
+// A chunk whose writing throws ends the save with that fault, although the threads that formatted
+// the chunks after it wait for room to format more (a batch of 64 chunks, 4 ahead of the writing
+// at most), and the workers take the next save as usual.
 TEST(ParallelExport, AFaultWritingAChunkReachesTheCallerAndTheWorkersGoOn) {
     struct Threads {
-        Threads() { platform::setWorkerThreadsForTests(3); }
+        Threads() { platform::setWorkerThreadsForTests(2); }
         ~Threads() { platform::setWorkerThreadsForTests(0); }
     } threads;
     platform::GridStore grid;
@@ -251,7 +251,7 @@ TEST(ParallelExport, AFaultWritingAChunkReachesTheCallerAndTheWorkersGoOn) {
         ThrowingDevice device(throwAt);
         device.open(QIODevice::WriteOnly);
         platform::LineWriter out(device, "UTF-8");
-        EXPECT_THROW(io::writeRows(grid, layout, nullptr, out, {}, {true, 1}), std::bad_alloc);
+        EXPECT_THROW(io::writeRows(grid, layout, nullptr, out, {}, {true, 1, 64}), std::bad_alloc);
     }
     std::int64_t unencodable = 0;
     EXPECT_EQ(written(grid, layout, nullptr, "UTF-8", {true, 1}, unencodable),
