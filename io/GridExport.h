@@ -38,6 +38,7 @@ struct ExportOptions {
     // while the workers read the grid, so nothing changes it meanwhile.
     bool parallel = false;
     int firstChunkRows = 4096;
+    int firstBatchChunks = 0;   // 0: one chunk for each thread
 };
 
 // Appends one row's line, its CR included.
