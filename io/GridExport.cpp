@@ -73,7 +73,7 @@ void writeRows(const platform::GridStore& grid, const RowLayout& layout, const s
     if (options.parallel && writeInChunks(grid, layout, onlyRows, out, progress, options)) return;
     const int rows = grid.ListCount();
     QString& line = out.buffer();
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows && !out.failed(); ++r) {
         if (onlyRows && (r >= static_cast<int>(onlyRows->size()) || !(*onlyRows)[r])) {
             platform::yield();
             continue;

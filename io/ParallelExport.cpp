@@ -147,7 +147,8 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
     int batchChunks = options.firstBatchChunks > 0 ? options.firstBatchChunks : threads;
     std::int64_t perRow = firstGuess(grid, layout);   // bytes per written row
 
-    for (int next = 0; next < rows;) {
+    // A failed write (a full disk) ends the save: the rest would be formatted for nothing.
+    for (int next = 0; next < rows && !out.failed();) {
         const auto start = Clock::now();
         std::vector<Chunk> chunks;
         std::int64_t written = 0;
