@@ -24,8 +24,8 @@ QRect fPlacement(bool stored, const QSize& designSize, const QSize& minimumSize,
 } // namespace WindowPlacement
 
 // What every window that keeps its place uses: restored as the window opens, stored once as it
-// closes, and stored when the program quits with the window still open (quitting closes no
-// window, so a close handler alone would lose it).
+// closes, and stored when the program ends with the window still open, also when the event loop
+// ends without asking any window to close.
 class WindowPlace : public QObject {
 public:
     WindowPlace(QWidget* window, QString windowName);
