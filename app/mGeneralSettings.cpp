@@ -2,10 +2,10 @@
 
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
+#include "platform/CheckedFile.h"
 #include "platform/Seams.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <array>
@@ -99,9 +99,11 @@ bool sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const 
         content += QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(tag), *value) + platform::EndOfLine();
 
     const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
-    QSaveFile file(fSettingsFilePath());
-    const bool saved = !name.isEmpty() && file.open(QIODevice::WriteOnly) &&
-                       file.write(content.toUtf8()) >= 0 && file.commit();
+    // The old file stays as it was unless the new one reached the disk whole.
+    platform::CheckedFile file(fSettingsFilePath());
+    const QByteArray bytes = content.toUtf8();
+    const bool saved = !name.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                       file.commit();
     if (!saved)
         mCodebaseStd::sDisplayWarningMessage("Unable to Save the General Settings ..." + platform::EndOfLine() +
                                              fSettingsFilePath());

@@ -3,7 +3,7 @@
 #include "bench/ProcessMemory.h"
 #include "app/Startup.h"
 #include "app/Vellumax.h"
-#include "app/main/JobRegistration.h"
+#include "program/JobRegistration.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "mainwindow/ActionList.h"

@@ -63,11 +63,6 @@ void appendField(QString& out, QStringView cell, QStringView delimiter) {
     format::field(sink, cell, true, delimiter);
 }
 
-void appendQuoted(QString& out, QStringView cell) {
-    TextSink sink{out, {}};
-    format::quoted(sink, cell);
-}
-
 void appendRow(QString& line, const platform::GridStore& grid, int r, const RowLayout& layout) {
     TextSink sink{line, layout.delimiter};
     format::row(sink, grid, r, layout);

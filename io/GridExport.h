@@ -21,8 +21,6 @@ bool needsQuotes(QStringView cell, QStringView delimiter);
 
 // Appends the cell, quoted with its inner quotes doubled when it needs it.
 void appendField(QString& out, QStringView cell, QStringView delimiter);
-// Appends the cell quoted, its inner quotes doubled.
-void appendQuoted(QString& out, QStringView cell);
 
 struct RowLayout {
     int firstColumn = 1;
@@ -40,6 +38,7 @@ struct ExportOptions {
     // while the workers read the grid, so nothing changes it meanwhile.
     bool parallel = false;
     int firstChunkRows = 4096;
+    int firstBatchChunks = 0;   // 0: one chunk for each thread
 };
 
 // Appends one row's line, its CR included.

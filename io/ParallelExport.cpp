@@ -63,22 +63,24 @@ public:
     Batch(std::vector<Chunk>& chunks, int ahead, platform::LineWriter& out)
         : chunks_(chunks), ready_(chunks.size(), false), ahead_(ahead), out_(out) {}
 
+    // A fault in formatting or writing ends the batch: every thread waiting for room goes, the
+    // fault goes on to the caller of runPieces().
     template <typename Format>
     void run(int i, const Format& formatChunk) {
         if (!waitForRoom(i)) return;
         try {
             formatChunk(chunks_[static_cast<std::size_t>(i)]);
+            {
+                std::lock_guard lock(mutex_);
+                ready_[static_cast<std::size_t>(i)] = true;
+            }
+            writeReady();
         } catch (...) {
             std::lock_guard lock(mutex_);
             failed_ = true;
             room_.notify_all();
             throw;
         }
-        {
-            std::lock_guard lock(mutex_);
-            ready_[static_cast<std::size_t>(i)] = true;
-        }
-        writeReady();
     }
 
 private:
@@ -96,7 +98,13 @@ private:
             writing_ = true;
             Chunk& c = chunks_[static_cast<std::size_t>(written_)];
             lock.unlock();
-            out_.writeEncoded(c.bytes, c.firstChar, c.unencodable);
+            try {
+                out_.writeEncoded(c.bytes, c.firstChar, c.unencodable);
+            } catch (...) {
+                lock.lock();
+                writing_ = false;
+                throw;
+            }
             c.bytes = QByteArray();
             lock.lock();
             writing_ = false;
@@ -136,7 +144,7 @@ bool writeInChunks(const platform::GridStore& grid, const RowLayout& layout, con
     const int threads = platform::workerThreads();
     const int rows = grid.ListCount();
     int chunkRows = std::max(1, options.firstChunkRows);   // rows written per chunk
-    int batchChunks = threads;
+    int batchChunks = options.firstBatchChunks > 0 ? options.firstBatchChunks : threads;
     std::int64_t perRow = firstGuess(grid, layout);   // bytes per written row
 
     for (int next = 0; next < rows;) {

@@ -20,8 +20,6 @@
 #include "platform/UnitScan.h"
 #include "platform/WorkerPool.h"
 
-#include <QFile>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -335,12 +333,17 @@ bool fitsLatin1(const QString& s) {
 
 bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int maxRows, platform::GridStore& grid,
                     const RowProgress& progress, const ImportOptions& options, ImportSummary& s) {
-    QFile file(reader.path());
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) return false;
+    // The reader's own file, read at given places: the path is not opened again (it could name
+    // something else by now).
     Context cx;
-    cx.start = platform::byteOrderMark(reader.encoding(), file.peek(4), cx.encoding);
+    cx.fd = reader.handle();
+    if (cx.fd < 0) return false;
+    char head[4];
+    ssize_t got;
+    do got = ::pread(cx.fd, head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    cx.start = platform::byteOrderMark(reader.encoding(), QByteArrayView(head, std::max<qsizetype>(got, 0)), cx.encoding);
     if (!platform::decodesByLine(cx.encoding, cx.unit)) return false;
-    cx.fd = file.handle();
     cx.bigEndian = cx.unit == 2 && cx.encoding.toUpper() == "UTF-16BE";
     cx.blockBytes = std::max<qsizetype>(cx.unit, options.blockBytes / cx.unit * cx.unit);
     cx.lookahead = std::clamp<qsizetype>(cx.blockBytes / 64, 64, 4096) / cx.unit * cx.unit;

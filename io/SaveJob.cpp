@@ -6,6 +6,7 @@
 #include "mainwindow/JobThread.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
+#include "platform/CheckedFile.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -14,10 +15,10 @@
 #include <QLabel>
 #include <QFile>
 #include <QProgressBar>
-#include <QSaveFile>
 
 #include <chrono>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #if defined(__unix__)
@@ -65,47 +66,54 @@ private:
     int fd_ = -1;
 };
 
+// Syncing a large file and giving it the old one's name can take a tenth of a second or more: that
+// goes to a helper thread while the window stays responsive. What runs there holds no Qt object.
+void runAside(const std::function<void()>& slow) {
+    std::future<void> done;
+    try {
+        done = std::async(std::launch::async, slow);
+    } catch (const std::system_error&) {
+        slow();   // no thread to be had: here, then
+        return;
+    }
+    while (done.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) platform::yieldNow();
+    done.get();
+}
+
 } // namespace
 
 SaveOutcome saveThrough(const QString& path, const QByteArray& encoding,
                         const std::function<void(platform::LineWriter&)>& write) {
     SaveOutcome outcome;
-    QSaveFile file(path);
+    platform::CheckedFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         outcome.error = file.errorString();
         return outcome;
     }
     platform::LineWriter out(file, encoding);
     if (!out.isValid()) {
-        file.cancelWriting();
         outcome.error = QStringLiteral("Unknown text encoding");
         return outcome;
     }
     write(out);
-    const bool written = out.finish();
-    if (!written) file.cancelWriting();
-    // Flushing a large file to disk and replacing the old one can take a tenth of a second or
-    // more: it goes to a helper thread while the window stays responsive. Nothing else touches
-    // the file meanwhile.
-    const OldFile old(path);
-    auto commit = std::async(std::launch::async, [&file] { return file.commit(); });
-    while (commit.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) platform::yieldNow();
-    outcome.saved = commit.get() && written;
-    if (!outcome.saved) outcome.error = file.errorString();
     outcome.unencodable = out.unencodableCharacters();
+    // A failed write, the sync or the rename: the new file goes, the old one stays.
+    if (!out.finish()) {
+        outcome.error = file.errorString();
+        return outcome;
+    }
+    const OldFile old(file.targetPath());
+    outcome.saved = file.commit(runAside);
+    if (!outcome.saved) outcome.error = file.errorString();
     return outcome;
 }
 
 void showProgress(wMain& w) {
-    w.pw1->setVisible(true);
     w.proB1->setMaximum(0);
-    w.proB1->setVisible(true);
+    showJobProgress(w, true);
 }
 
-void hideProgress(wMain& w) {
-    w.pw1->setVisible(false);
-    w.proB1->setVisible(false);
-}
+void hideProgress(wMain& w) { showJobProgress(w, false); }
 
 void runSave(wMain& w, const SaveFormat& format, const std::function<SaveOutcome(const QString& path)>& write) {
     if (w.lstGrid->ListCount() == 0) return;

@@ -18,9 +18,8 @@
 
 namespace eExcelOutput {
 
-io::SaveOutcome sSaveToExcel(platform::ListBox& grid, const QString& file) {
+io::SaveOutcome sSaveToExcel(wMain& w, platform::ListBox& grid, const QString& file) {
     if (file.isEmpty()) return {};
-    wMain& w = wMain::Instance();
     w.lblInfo->setText(io::kSavingStatus);
     const bool selectedOnly = w.chkSRO->isChecked();
     const std::vector<bool> selected = selectedOnly ? grid.store().SelectionFlags() : std::vector<bool>();
@@ -54,7 +53,7 @@ void sSaveXLS(wMain& w) {
                                "Vellumax.xls", "XLS Save Complete ...  ["};
     runSave(w, kXLS, [&](const QString& path) {
         showProgress(w);
-        return eExcelOutput::sSaveToExcel(*w.lstGrid, path);
+        return eExcelOutput::sSaveToExcel(w, *w.lstGrid, path);
     });
 }
 

@@ -25,14 +25,18 @@ void JobThread::runHere(const Body& body, const std::function<void(wMain&)>& cle
         wMain& w;
         const std::function<void(wMain&)>& extra;
         ~Guard() {
-            w.pw1->setVisible(false);
-            w.proB1->setVisible(false);
+            showJobProgress(w, false);
             mCodebaseStd::sResetDockIcon();
             if (extra) extra(w);
             w.endJob();
         }
     } guard{w, cleanup};
     body(w);
+}
+
+void showJobProgress(wMain& w, bool shown) {
+    w.pw1->setVisible(shown);
+    w.proB1->setVisible(shown);
 }
 
 StatusThrottle::StatusThrottle(wMain& w) : w_(w) {}

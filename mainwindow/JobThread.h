@@ -27,6 +27,9 @@ private:
     std::function<void(wMain&)> cleanup_;
 };
 
+// The progress wheel and bar come and go together: shown while a job works, hidden by its clean-up.
+void showJobProgress(wMain& w, bool shown);
+
 // Writes a status text at most every ~50 ms while a job runs; finish() writes the last one exactly.
 class StatusThrottle {
 public:

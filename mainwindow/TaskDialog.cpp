@@ -1,7 +1,7 @@
 #include "mainwindow/TaskDialog.h"
 
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
-#include "mainwindow/ViewFonts.h"
 #include "mainwindow/wMain.h"
 
 #include <QCloseEvent>

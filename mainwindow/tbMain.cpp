@@ -1,7 +1,7 @@
 #include "mainwindow/tbMain.h"
 
 #include "app/Pictures.h"
-#include "mainwindow/ToolbarLook.h"
+#include "app/ToolbarLook.h"
 
 #include <QAction>
 #include <QWidget>

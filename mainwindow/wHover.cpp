@@ -1,6 +1,6 @@
 #include "mainwindow/wHover.h"
 
-#include "mainwindow/ViewFonts.h"
+#include "app/ViewFonts.h"
 #include "mainwindow/WrappedLabel.h"
 #include "mainwindow/wMain.h"
 

@@ -1,20 +1,20 @@
 #include "mainwindow/wMain.h"
 
+#include "app/EdgeLocks.h"
 #include "app/Links.h"
 #include "app/Pictures.h"
 #include "app/Speech.h"
 #include "app/UpdateEntry.h"
 #include "app/Vellumax.h"
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "app/mMenu.h"
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
 #include "mainwindow/BusyProgressBar.h"
-#include "mainwindow/EdgeLocks.h"
 #include "mainwindow/ElidingLabel.h"
 #include "mainwindow/ProgressWheel.h"
-#include "mainwindow/ViewFonts.h"
 #include "mainwindow/tbMain.h"
 
 #include <QButtonGroup>

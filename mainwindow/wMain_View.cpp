@@ -2,9 +2,9 @@
 #include "mainwindow/wMain.h"
 
 #include "app/Vellumax.h"
+#include "app/ViewFonts.h"
 #include "app/mGeneralSettings.h"
 #include "controls/sourcelist/SourceList.h"
-#include "mainwindow/ViewFonts.h"
 #include "mainwindow/wHover.h"
 
 #include <QCheckBox>

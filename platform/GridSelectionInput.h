@@ -13,7 +13,6 @@ public:
 
     // One row at a time, or several (the default).
     void setMultiple(bool on) { multiple_ = on; }
-    bool multiple() const { return multiple_; }
 
     // The row keyboard moves start from, and the fixed end of Shift ranges (-1: none).
     int current() const { return current_; }

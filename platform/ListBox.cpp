@@ -263,12 +263,7 @@ void ListBox::ensureRowVisible(int row) {
 
 // --- editing ---
 
-void ListBox::SetEditable(bool on) {
-    editable_ = on;
-    model_->setEditable(on);
-}
-
-bool ListBox::Editable() const { return editable_; }
+void ListBox::SetEditable(bool on) { model_->setEditable(on); }
 
 void ListBox::SetColumnEditable(int column, bool on) { model_->setColumnEditable(column, on); }
 

@@ -67,7 +67,6 @@ public:
     // Direct cell editing ("Direct Grid Edit"): while on, a click opens the cell's editor and the
     // edited text is written to the store.
     void SetEditable(bool on);
-    bool Editable() const;
     // Opens the editor of one cell at once, while editing is on and the column is editable.
     void EditCell(int row, int column);
     // Every column is editable while editing is on, unless kept from it here.
@@ -79,7 +78,6 @@ public:
 
     // Row background in two alternating colours (rows 0, 2, 4 ... `even`), under the selection.
     void SetTwoColourRows(bool on);
-    bool TwoColourRows() const { return look_.twoColourRows; }
     void SetRowColours(const QColor& even, const QColor& odd);
 
     // The cells' font family and size in pixels (0: the application's default size).
@@ -97,7 +95,6 @@ public:
 
     // 0: one row at a time; 1: several rows (the default), with Shift, Ctrl and Ctrl+A.
     void SetSelectionType(int type) { input_.setMultiple(type == 1); }
-    int SelectionType() const { return input_.multiple() ? 1 : 0; }
 
     // Rows can be dragged to a new place (on by default).
     void SetDragReorder(bool on) { dragReorder_ = on; }
@@ -149,7 +146,6 @@ private:
     std::vector<int> userWidths_;  // per column: the width the user dragged it to, or -1
     bool applyingWidths_ = false;
     bool quietLayout_ = false;  // rows were only added below the visible ones: no repaint
-    bool editable_ = false;
     int rowHeight_ = -1;
     int fontRowHeight_ = -1;  // the height last taken from the font
     int pendingScroll_ = -1;

@@ -3,7 +3,6 @@
 #include "platform/CooperativeThread.h"
 #include "platform/UnitScan.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -12,9 +11,9 @@
 #include <cstring>
 #include <iconv.h>
 
-#if defined(__linux__)
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -450,8 +449,35 @@ int sameCharactersUpTo(const QByteArray& encoding) {
     return kindOf(effectiveEncoding(encoding)) == Kind::Latin1 ? 0xFF : 0x7F;
 }
 
+namespace {
+
+// Opens a path for reading only when it names a regular file. A FIFO, a device or a folder is
+// refused at once: reading one could wait for ever or never end. Opening does not wait either
+// (a FIFO without a writer), and the check is made on what was opened, not on the name.
+int openRegularFile(const QString& path, QString& error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = qt_error_string(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file");
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)
-    : file_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
+    : path_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
 
 LineReader::~LineReader() = default;
 
@@ -460,8 +486,11 @@ bool LineReader::open() {
         error_ = QStringLiteral("Unknown text encoding");
         return false;
     }
-    if (!file_.open(QIODevice::ReadOnly)) {
+    const int fd = openRegularFile(path_, error_);
+    if (fd < 0) return false;
+    if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         error_ = file_.errorString();
+        ::close(fd);
         return false;
     }
     startDecoding();
@@ -585,15 +614,6 @@ void LineWriter::write(const QByteArray& bytes) {
         failed_ = true;
         return;
     }
-    written_ += bytes.size();
-#if defined(__linux__)
-    if (written_ - writtenBack_ < kWritebackBytes) return;
-    auto* file = qobject_cast<QFileDevice*>(&device_);
-    if (!file || file->handle() < 0 || !file->flush()) return;
-    // Only a start: the bytes are safe once the file is synced as a whole.
-    ::sync_file_range(file->handle(), writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
-    writtenBack_ = written_;
-#endif
 }
 
 void LineWriter::writeEncoded(const QByteArray& bytes, QChar first, std::int64_t unencodable) {

@@ -111,7 +111,8 @@ public:
     LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes = 4 << 20);
     ~LineReader();
 
-    // False when the file cannot be opened or the encoding is unknown; see errorString().
+    // False when the file cannot be opened, is not a regular file (a folder, FIFO or device) or
+    // the encoding is unknown; see errorString().
     bool open();
     QString errorString() const { return error_; }
 
@@ -123,13 +124,16 @@ public:
 
     bool failed() const { return failed_; }
     std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
-    QString path() const { return file_.fileName(); }
+    QString path() const { return path_; }
+    // The open file's descriptor (-1 before open()), for reading at given places beside the lines.
+    int handle() const { return file_.handle(); }
     QByteArray encoding() const { return encoding_; }
 
 private:
     void startDecoding();
     void refill();
 
+    QString path_;
     QFile file_;
     QByteArray encoding_;
     std::unique_ptr<TextDecoder> decoder_;
@@ -167,9 +171,6 @@ public:
 
 private:
     static constexpr qsizetype kBlockChars = 1 << 20;
-    // A file's bytes start on their way to the disk once this many are written, so that the sync
-    // at the end has little left to wait for.
-    static constexpr qint64 kWritebackBytes = 8 << 20;
     void flush();
     void write(const QByteArray& bytes);
 
@@ -181,8 +182,6 @@ private:
     QString text_;
     QByteArray bytes_;
     bool failed_ = false;
-    qint64 written_ = 0;
-    qint64 writtenBack_ = 0;   // bytes whose writeback was started
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ public:
 
     int threads() const { return limit_ > 0 ? limit_ : allowed_; }
     void limit(int threads) { limit_ = threads; }
+    void failStarts(bool fail) { failStarts_ = fail; }
 
     void run(int count, const std::function<void(int)>& piece) {
         if (std::min(threads(), count) <= 1) {
@@ -66,8 +68,10 @@ public:
             }
             return;
         }
-        callMutex_.lock();
+        // A thread that cannot be started throws here, with the pool as it was.
+        std::unique_lock call(callMutex_);
         startWorkers(helpers);
+        call.release();   // complete() unlocks it
         {
             std::lock_guard lock(mutex_);
             piece_ = &piece;
@@ -122,6 +126,9 @@ private:
     }
 
     void startWorkers(int helpers) {
+        if (failStarts_)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "a worker thread could not be started");
         while (static_cast<int>(workers_.size()) < helpers)
             workers_.emplace_back([this, index = static_cast<int>(workers_.size())] { loop(index); });
     }
@@ -157,6 +164,7 @@ private:
 
     const int allowed_;
     int limit_ = 0;
+    std::atomic<bool> failStarts_{false};
     std::mutex callMutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -197,5 +205,7 @@ StartedPieces::~StartedPieces() {
 void StartedPieces::finish() { Pool::instance().finish(*d); }
 
 void setWorkerThreadsForTests(int threads) { Pool::instance().limit(std::max(0, threads)); }
+
+void setWorkerStartFailsForTests(bool fail) { Pool::instance().failStarts(fail); }
 
 } // namespace platform

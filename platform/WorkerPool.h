@@ -35,5 +35,8 @@ private:
 
 // Test seam: this many threads (the caller included), whatever the processors; 0 restores the default.
 void setWorkerThreadsForTests(int threads);
+// Test seam: handing pieces to the workers throws std::system_error where starting a worker thread
+// would throw it when the system has none to give.
+void setWorkerStartFailsForTests(bool fail);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "app/UpdateEntry.h"
 #include "app/mCodebaseStd.h"
 #include "app/mProgramInfo.h"
+#include "platform/CheckedFile.h"
 #include "platform/HttpGet.h"
 #include "platform/MessageDialog.h"
 #include "platform/Seams.h"
@@ -10,7 +11,6 @@
 #include "windows/wAutoUpdate.h"
 
 #include <QLabel>
-#include <QSaveFile>
 
 namespace {
 
@@ -133,7 +133,7 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget* /*window*/) {
     w.Associate(shared_from_this());
     w.stTitle->setText(UpdateName);
     // Written beside the chosen file and put in its place only when the whole file has come.
-    file_ = std::make_unique<QSaveFile>(file);
+    file_ = std::make_unique<platform::CheckedFile>(file);
     if (!file_->open(QIODevice::WriteOnly)) {
         file_.reset();
         Event_Error(platform::HttpGet::kWriteFailed);

@@ -8,9 +8,8 @@
 
 #include <memory>
 
-class QSaveFile;
-
 namespace platform {
+class CheckedFile;
 class HttpGet;
 }
 
@@ -59,5 +58,5 @@ private:
     bool messages_ = false;
     std::unique_ptr<platform::HttpGet, CancelLater> page_;
     std::unique_ptr<platform::HttpGet, CancelLater> download_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<platform::CheckedFile> file_;
 };

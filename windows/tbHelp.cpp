@@ -1,7 +1,7 @@
 #include "windows/tbHelp.h"
 
 #include "app/Pictures.h"
-#include "mainwindow/ToolbarLook.h"
+#include "app/ToolbarLook.h"
 
 #include <QAction>
 

@@ -1,9 +1,9 @@
 #include "windows/wAbout.h"
 
 #include "app/Pictures.h"
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
-#include "mainwindow/ViewFonts.h"
 
 #include <QLabel>
 

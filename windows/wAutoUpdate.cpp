@@ -1,7 +1,7 @@
 #include "windows/wAutoUpdate.h"
 
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
-#include "mainwindow/ViewFonts.h"
 #include "windows/cAutoUpdate.h"
 
 #include <QCloseEvent>

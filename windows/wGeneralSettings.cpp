@@ -1,10 +1,10 @@
 #include "windows/wGeneralSettings.h"
 
 #include "app/Vellumax.h"
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
-#include "mainwindow/ViewFonts.h"
 #include "platform/Seams.h"
 #include "windows/RemovalAdvice.h"
 

@@ -1,11 +1,11 @@
 #include "windows/wViewWinSettings.h"
 
+#include "app/EdgeLocks.h"
 #include "app/Links.h"
 #include "app/Vellumax.h"
+#include "app/ViewFonts.h"
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
-#include "mainwindow/EdgeLocks.h"
-#include "mainwindow/ViewFonts.h"
 #include "platform/ListBox.h"
 
 #include <QCloseEvent>

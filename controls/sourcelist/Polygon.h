@@ -32,7 +32,7 @@ public:
     Int32Array Points{0};
     LineTable Line;
 
-    Polygon() { Constructor(); }
+    Polygon() = default;
     virtual ~Polygon() = default;
     Polygon(const Polygon&) = default;
     Polygon& operator=(const Polygon&) = default;
@@ -41,7 +41,6 @@ public:
     static std::int32_t toInt32(double v);
 
     // --- Points, bounds and hit test ---
-    virtual void Constructor() {}
     virtual std::int32_t NumberOfPoints() const;
     virtual std::int32_t RightEdge() const;
     virtual std::int32_t LeftEdge() const;

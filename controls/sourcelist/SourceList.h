@@ -181,5 +181,4 @@ private:
     int contentHeight_ = 0;
     bool layingOut_ = false;
     bool layoutAgain_ = false;
-    bool paintedHeightChanged_ = false;
 };

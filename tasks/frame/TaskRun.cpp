@@ -1,7 +1,6 @@
 #include "tasks/frame/TaskRun.h"
 
 #include "app/mCodebaseStd.h"
-#include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 
 #include <QLabel>
@@ -31,11 +30,10 @@ QString progressText(int row, int rowCount) {
 }
 
 TaskRun::TaskRun(wMain& w, const QString& startText) : w_(w), throttle_(w) {
-    w_.pw1->setVisible(true);
     w_.proB1->setMaximum(w_.lstGrid->ListCount());
     w_.proB1->setValue(0);
+    showJobProgress(w_, true);
     write(startText);
-    w_.proB1->setVisible(true);
     mCodebaseStd::sDrawNoteIconDock();
     t0_ = mCodebaseStd::fStartTimerValue();
 }

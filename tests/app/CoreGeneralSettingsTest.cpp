@@ -3,10 +3,12 @@
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
+#include "support/FileFaults.h"
 #include "support/Recorders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -140,6 +142,36 @@ TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
     mGeneralSettings::sLoadPrefs();
     EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
     EXPECT_EQ(messages.all().size(), 1u);
+}
+
+// A settings file that cannot be written whole (a full data folder, a broken disk) is not
+// written at all: the old file stays as it was, with a warning, and the next start reads it.
+TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
+    const QByteArray custom = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
+                              "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
+                              "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
+    const QDir folder = QFileInfo(path).dir();
+    for (const WriteFailure& failure : writeFailures()) {
+        SCOPED_TRACE(failure.name);
+        writeFile(custom);
+        const QStringList folderBefore = folder.entryList(QDir::Files | QDir::Hidden);
+        messages.clear();
+        failure.apply([] { EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ",")); });
+        EXPECT_EQ(readFile(), custom);
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_TRUE(messages.all()[0].text.startsWith("Unable to Save the General Settings ...\n"));
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), folderBefore);
+        mGeneralSettings::sLoadPrefs();
+        EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "FALSE", ";", "-", "|"})) << show(current());
+
+        // A first start that cannot write the defaults leaves no file, not an empty one.
+        QFile::remove(path);
+        messages.clear();
+        failure.apply([] { mGeneralSettings::sLoadPrefs(); });
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+    }
 }
 
 TEST(CoreTagReader, TakesTheTextBetweenTheFirstTags) {

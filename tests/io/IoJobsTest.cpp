@@ -1,5 +1,6 @@
 // The imports and exports through the real main window, with recorded dialogs and messages.
 #include "IoTestSupport.h"
+#include "support/FileFaults.h"
 #include "support/Recorders.h"
 
 #include "app/FileTypes.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
+#include "platform/WorkerPool.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,8 +24,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <functional>
+#include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +167,93 @@ TEST_F(IoJobs, CancelledOrUnreadableOpenChangesNothing) {
 
     open("OpenCSV", "x\n");
     EXPECT_EQ(rows(), QStringList({"1|x"}));
+}
+
+// What is not a regular file is refused at once by every open: a FIFO (here with a writer that
+// never closes it, which once left the program waiting for good), a folder and devices.
+TEST_F(IoJobs, PathsThatAreNotRegularFilesAreRefusedAtOnce) {
+    open("OpenCSV", "a,b\n");
+    const QStringList before = rows();
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "a,b\n", 4), 4);
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/null"), QStringLiteral("/dev/zero")})
+        for (const char* starter : {"OpenCSV", "OpenTAB", "OpenText"}) {
+            SCOPED_TRACE(path.toStdString() + " " + starter);
+            messages.clear();
+            dialogs->openPath = path;
+            run(starter);
+            ASSERT_EQ(messages.all().size(), 1u);
+            EXPECT_EQ(messages.all()[0].kind, "warning");
+            EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Opened ...\n" + path + "\n"))
+                << messages.all()[0].text.toStdString();
+            EXPECT_EQ(rows(), before);
+            expectIdle();
+        }
+    ::close(writer);
+}
+
+// An exception on the worker path (a worker thread that cannot start, a chunk whose writing
+// throws) ends the job as every unhandled exception does, with its clean-up, and the next job
+// runs as usual.
+TEST_F(IoJobs, AnExceptionOnTheWorkerPathEndsTheJobAndTheNextOneRuns) {
+    struct Threads {
+        Threads() { platform::setWorkerThreadsForTests(4); }
+        ~Threads() {
+            platform::setWorkerStartFailsForTests(false);
+            platform::setWorkerThreadsForTests(0);
+        }
+    } threads;
+    QByteArray lines;
+    for (int i = 0; i < 10000; ++i) lines += "cell,other\n";
+    const QString heading = QStringLiteral("Error: 1999\nAn Unhandled Exception Occurred ...\n");
+    const QString target = dir.filePath(QStringLiteral("keep.csv"));
+    dialogs->savePath = target;
+    w->pOutput = 2;   // the toolbar's Save: CSV, on a thread of its own
+    struct Case {
+        const char* name;
+        const char* starter;
+        std::function<void()> fault;
+    } cases[] = {
+        {"open, no worker thread", "OpenCSV", [] { platform::setWorkerStartFailsForTests(true); }},
+        {"save, no worker thread", "SaveChoice", [] { platform::setWorkerStartFailsForTests(true); }},
+        {"save, a chunk's write throws", "SaveChoice",
+         [] {
+             platform::setFileFaultForTests([](platform::FileStep step, qint64 at) -> int {
+                 if (step == platform::FileStep::Write && at > 0) throw std::runtime_error("disk gone");
+                 return 0;
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("OpenCSV", lines);
+        ASSERT_EQ(w->lstGrid->ListCount(), 10000);
+        iotest::writeFile(dir, QStringLiteral("keep.csv"), "OLD DATA");
+        messages.clear();
+        if (c.starter == std::string("OpenCSV")) dialogs->openPath = iotest::writeFile(dir, "in.txt", lines);
+        c.fault();
+        run(c.starter);
+        platform::setWorkerStartFailsForTests(false);
+        platform::setFileFaultForTests(nullptr);
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_TRUE(messages.all()[0].text.startsWith(heading)) << messages.all()[0].text.toStdString();
+        EXPECT_EQ(iotest::readFile(target), "OLD DATA");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.txt", "keep.csv"}));
+        expectIdle();
+
+        // The next open and save run as usual, on the workers.
+        messages.clear();
+        open("OpenCSV", lines);
+        EXPECT_EQ(w->lstGrid->ListCount(), 10000);
+        run("SaveChoice");
+        EXPECT_TRUE(isCompletion(status(), "CSV Save Complete ...  [")) << status().toStdString();
+        EXPECT_EQ(iotest::readFile(target).size(), 10000 * 12);
+        EXPECT_TRUE(messages.all().empty());
+        expectIdle();
+    }
 }
 
 TEST_F(IoJobs, DroppedDataWarnsOnceAfterTheImport) {
@@ -409,22 +501,41 @@ TEST_F(IoJobs, FailedWriteKeepsThePreviousFile) {
     const QString target = iotest::writeFile(dir, QStringLiteral("keep.csv"), "old");
     const QString statusBefore = status();
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     dialogs->savePath = target;
-    for (const char* starter : {"SaveCSV", "SaveXLS"}) run(starter);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        FileSizeLimit limit(64 * 1024);
+        for (const char* starter : {"SaveCSV", "SaveXLS"}) run(starter);
+    }
 
     EXPECT_EQ(iotest::readFile(target), "old");
     ASSERT_EQ(messages.all().size(), 2u);
     for (const RecordedMessage& m : messages.all()) EXPECT_TRUE(m.text.startsWith("The File Could Not Be Saved ..."));
     EXPECT_EQ(status(), statusBefore);
     expectIdle();
+}
+
+// A small save onto a full disk (where every byte once sat in a buffer until the file was
+// replaced, unchecked): each format keeps the old file, warns and reports no success.
+TEST_F(IoJobs, SaveOntoAFullDiskKeepsTheOldFileInEveryFormat) {
+    open("OpenCSV", "alpha,b\n1,2\n");
+    const QString target = dir.filePath(QStringLiteral("old.csv"));
+    dialogs->savePath = target;
+    for (const WriteFailure& failure : writeFailures())
+        for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveText", "SaveXLS"}) {
+            SCOPED_TRACE(failure.name + " " + starter);
+            iotest::writeFile(dir, QStringLiteral("old.csv"), "OLD DATA");
+            w->lblInfo->setText(QStringLiteral("before"));
+            messages.clear();
+            failure.apply([&] { run(starter); });
+            EXPECT_EQ(iotest::readFile(target), "OLD DATA");
+            ASSERT_EQ(messages.all().size(), 1u);
+            EXPECT_EQ(messages.all()[0].kind, "warning");
+            EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Saved ...\n" + target + "\n"))
+                << messages.all()[0].text.toStdString();
+            EXPECT_EQ(status(), "before");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.txt", "old.csv"}));
+            expectIdle();
+        }
 }
 
 // A large old file is held open while the new one takes its name and freed afterwards.

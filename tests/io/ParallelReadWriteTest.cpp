@@ -5,10 +5,12 @@
 #include "io/GridExport.h"
 #include "io/GridImport.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkerPool.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 
 namespace {
@@ -215,6 +217,45 @@ TEST(ParallelExport, SameBytesAsRowByRow) {
     io::writeRows(grid, {1, 2, QStringLiteral(","), true}, nullptr, out, {}, {true, 1});
     EXPECT_TRUE(out.finish());
     EXPECT_EQ(buffer.data(), "\xEF\xBB\xBF\xEF\xBB\xBFx,\r");
+}
+
+// A device whose n-th write throws, as running out of memory there would.
+class ThrowingDevice : public QBuffer {
+public:
+    explicit ThrowingDevice(int throwAt) : throwAt_(throwAt) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (++writes_ == throwAt_) throw std::bad_alloc();
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    int throwAt_;
+    int writes_ = 0;
+};
+
+// A chunk whose writing throws ends the save with that fault, although the threads that formatted
+// the chunks after it wait for room to format more (a batch of 64 chunks, 4 ahead of the writing
+// at most), and the workers take the next save as usual.
+TEST(ParallelExport, AFaultWritingAChunkReachesTheCallerAndTheWorkersGoOn) {
+    struct Threads {
+        Threads() { platform::setWorkerThreadsForTests(2); }
+        ~Threads() { platform::setWorkerThreadsForTests(0); }
+    } threads;
+    platform::GridStore grid;
+    iotest::fill(grid, 3, std::vector<QStringList>(3000, QStringList{u"some"_qs, u"cells"_qs}));
+    const io::RowLayout layout{1, grid.ColumnCount(), QStringLiteral(","), true};
+    for (int throwAt : {1, 2, 40}) {
+        SCOPED_TRACE(throwAt);
+        ThrowingDevice device(throwAt);
+        device.open(QIODevice::WriteOnly);
+        platform::LineWriter out(device, "UTF-8");
+        EXPECT_THROW(io::writeRows(grid, layout, nullptr, out, {}, {true, 1, 64}), std::bad_alloc);
+    }
+    std::int64_t unencodable = 0;
+    EXPECT_EQ(written(grid, layout, nullptr, "UTF-8", {true, 1}, unencodable),
+              written(grid, layout, nullptr, "UTF-8", {}, unencodable));
 }
 
 } // namespace

@@ -6,13 +6,17 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
 struct WorkerPool : ::testing::Test {
-    void TearDown() override { platform::setWorkerThreadsForTests(0); }
+    void TearDown() override {
+        platform::setWorkerStartFailsForTests(false);
+        platform::setWorkerThreadsForTests(0);
+    }
 };
 
 } // namespace
@@ -92,4 +96,20 @@ TEST_F(WorkerPool, StartedPiecesThrowAtFinishAndEndEvenWhenNotFinished) {
         platform::runPieces(10, [&](int) { again.fetch_add(1); });
         EXPECT_EQ(again.load(), 10);
     }
+}
+
+// A worker thread that cannot be started: the call throws before any piece runs, and the pool
+// takes the next call as if nothing had happened (nothing is left locked).
+TEST_F(WorkerPool, AThreadThatCannotStartThrowsAndThePoolStaysUsable) {
+    platform::setWorkerThreadsForTests(4);
+    std::atomic<int> ran{0};
+    platform::setWorkerStartFailsForTests(true);
+    EXPECT_THROW(platform::runPieces(8, [&](int) { ran.fetch_add(1); }), std::system_error);
+    EXPECT_THROW(platform::StartedPieces(8, [&](int) { ran.fetch_add(1); }), std::system_error);
+    EXPECT_EQ(ran.load(), 0);
+    platform::setWorkerStartFailsForTests(false);
+    platform::runPieces(8, [&](int) { ran.fetch_add(1); });
+    platform::StartedPieces started(8, [&](int) { ran.fetch_add(1); });
+    started.finish();
+    EXPECT_EQ(ran.load(), 16);
 }

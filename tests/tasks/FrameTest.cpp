@@ -61,7 +61,10 @@ TEST_F(Frame, StatusSequenceCountsAndBarFollowTheRowsAndColumnsInScope) {
         run(kTrim);
 
         std::vector<std::pair<QString, int>> seen;
-        for (const StatusWrite& s : status) seen.push_back({s.text, s.bar});
+        for (const StatusWrite& s : status) {
+            seen.push_back({s.text, s.bar});
+            EXPECT_TRUE(s.progressShown) << s.text.toStdString();
+        }
         ASSERT_EQ(seen.size(), c.progress.size() + 2);
         EXPECT_EQ(seen.front(), std::make_pair(kTrimStart, 0));
         EXPECT_EQ(std::vector(seen.begin() + 1, seen.end() - 1), c.progress);

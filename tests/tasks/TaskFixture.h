@@ -1,13 +1,13 @@
 #pragma once
 // The real main window offscreen with every job registered, a small grid, and recorders for the
 // status line (every text the frame writes) and the message boxes.
-#include "app/main/JobRegistration.h"
 #include "app/mCodeBaseGlv.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
+#include "program/JobRegistration.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "tasks/frame/TaskRun.h"
@@ -27,6 +27,7 @@ using Rows = std::vector<std::vector<QString>>;
 struct StatusWrite {
     QString text;
     int bar;
+    bool progressShown;  // wheel and bar both showing as the text was written
 };
 
 // Every reading is a second later, so that the status line is never held back.
@@ -46,7 +47,9 @@ protected:
         ActionTable::clear();
         registerAllJobs();
         platform::setClock(std::make_unique<SteppingClock>());
-        tasks::setStatusObserver([this](const QString& text, int bar) { status.push_back({text, bar}); });
+        tasks::setStatusObserver([this](const QString& text, int bar) {
+            status.push_back({text, bar, !w->pw1->isHidden() && !w->proB1->isHidden()});
+        });
         w = &wMain::Instance();
         w->lstGrid->DeleteAllRows();
         w->lstGrid->SetColumnCount(1);

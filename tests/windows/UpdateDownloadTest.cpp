@@ -2,6 +2,7 @@
 #include "UpdateFixture.h"
 
 #include "app/mCodeBaseGlv.h"
+#include "support/FileFaults.h"
 #include "support/PrintQString.h"
 
 #include <QFile>
@@ -172,6 +173,26 @@ TEST_F(UpdateDownload, AFileThatCannotBeWrittenIsAnError) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->stTitle->text(), "Error: -1");
     EXPECT_TRUE(filesLeft().isEmpty());
+}
+
+// A disk that fills or fails on the way, up to the final sync: an error, and no file at all.
+TEST_F(UpdateDownload, AWriteOrSyncThatFailsIsAnErrorAndLeavesNoFile) {
+    LocalHttpServer::Reply file;
+    file.body = bytes(100000);
+    for (const WriteFailure& failure : writeFailures()) {
+        SCOPED_TRACE(failure.name);
+        shown->clear();
+        failure.apply([&] {
+            wAutoUpdate* w = start(file);
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->stTitle->text().startsWith("Error"); }, 5000))
+                << w->stTitle->text().toStdString();
+            EXPECT_EQ(w->stTitle->text(), "Error: -1");
+        });
+        EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(",").toStdString();
+        if (wAutoUpdate* w = wAutoUpdate::Existing()) QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(UpdateDownload, ASecondDownloadWhileOneRunsIsRefused) {

@@ -1,4 +1,4 @@
-#include "app/main/JobRegistration.h"
+#include "program/JobRegistration.h"
 
 #include "io/Register.h"
 #include "tasks/find/Register.h"

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
-#include "app/main/JobRegistration.h"
 #include "mainwindow/wMain.h"
+#include "program/JobRegistration.h"
 #include "windows/cAutoUpdate.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "mainwindow/ViewFonts.h"
+#include "app/ViewFonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>

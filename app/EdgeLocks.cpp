@@ -1,4 +1,4 @@
-#include "mainwindow/EdgeLocks.h"
+#include "app/EdgeLocks.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "mainwindow/ToolbarLook.h"
+#include "app/ToolbarLook.h"
 
-#include "mainwindow/ViewFonts.h"
+#include "app/ViewFonts.h"
 
 #include <QToolBar>
 

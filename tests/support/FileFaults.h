@@ -1,0 +1,74 @@
+#pragma once
+// Writes that fail as on a full or broken disk, for the tests of everything that writes a file:
+// a fault the checked file writer is told to report, or the kernel's own file-size limit.
+#include "platform/CheckedFile.h"
+
+#include <csignal>
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+// The writer's fault seam, set while the object lives.
+class InjectFileFault {
+public:
+    explicit InjectFileFault(std::function<int(platform::FileStep, qint64)> fault) {
+        platform::setFileFaultForTests(std::move(fault));
+    }
+    ~InjectFileFault() { platform::setFileFaultForTests(nullptr); }
+    InjectFileFault(const InjectFileFault&) = delete;
+    InjectFileFault& operator=(const InjectFileFault&) = delete;
+};
+
+// The process may write no file past `bytes` while the object lives; SIGXFSZ is ignored, so a
+// write past the limit fails with EFBIG (after writing what fits) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// The ways a write can fail, each set up while a `during` call runs: the disk full at the first
+// write, a sync that fails after every write succeeded, and the kernel's limit cutting the file
+// after a few bytes.
+struct WriteFailure {
+    std::string name;
+    std::function<void(const std::function<void()>& during)> apply;
+};
+
+inline std::vector<WriteFailure> writeFailures() {
+    using platform::FileStep;
+    return {
+        {"disk full",
+         [](const std::function<void()>& during) {
+             InjectFileFault fault([](FileStep step, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
+             during();
+         }},
+        {"sync fails",
+         [](const std::function<void()>& during) {
+             InjectFileFault fault([](FileStep step, qint64) { return step == FileStep::Sync ? EIO : 0; });
+             during();
+         }},
+        {"file-size limit",
+         [](const std::function<void()>& during) {
+             FileSizeLimit limit(4);
+             during();
+         }},
+    };
+}
