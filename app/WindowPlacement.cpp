@@ -3,11 +3,13 @@
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace WindowPlacement {
 
@@ -43,3 +45,20 @@ void store(QWidget* window, const QString& windowName) {
 }
 
 } // namespace WindowPlacement
+
+WindowPlace::WindowPlace(QWidget* window, QString windowName) : window_(window), name_(std::move(windowName)) {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowPlace::store);
+}
+
+WindowPlace::~WindowPlace() = default;
+
+void WindowPlace::restore() {
+    WindowPlacement::restore(window_, name_);
+    done_ = false;
+}
+
+void WindowPlace::store() {
+    if (done_) return;
+    done_ = true;
+    WindowPlacement::store(window_, name_);
+}

@@ -116,10 +116,14 @@ bool parse(int argc, char** argv, Options& o) {
 
 class BenchDialogs : public platform::FileDialogs {
 public:
-    QString openFile(QWidget*, const QString&, const QString&) override { return openPath; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return savePath; }
     QString openPath;
     QString savePath;
+
+protected:
+    QString askOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return openPath; }
+    QString askSaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return savePath;
+    }
 };
 
 // The messages shown during the current step, for a step that is refused.

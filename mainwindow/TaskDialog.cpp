@@ -1,7 +1,6 @@
 #include "mainwindow/TaskDialog.h"
 
 #include "app/ViewFonts.h"
-#include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
 #include "mainwindow/wMain.h"
 
@@ -12,7 +11,7 @@
 #include <QPushButton>
 
 TaskDialog::TaskDialog(QWidget* parent, const QString& windowName, const QString& title)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), windowName_(windowName) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), place_(this, windowName) {
     setFont(ViewFonts::font(QStringLiteral("System")));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
@@ -92,7 +91,7 @@ bool TaskDialog::startTask(wMain& w, ActionTable::Dialog dialog, int number, con
 
 void TaskDialog::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) cancelSteps();
-    WindowPlacement::store(this, windowName_);
+    place_.store();
     forget();
     event->accept();
 }

@@ -2,6 +2,7 @@
 // What the find, insert and columns dialogs share: a fixed-size dialog shown window-modal over the
 // main window without waiting, laid out by design coordinates; its place is stored under its name
 // when it closes.
+#include "app/WindowPlacement.h"
 #include "mainwindow/ActionTable.h"
 
 #include <QDialog>
@@ -57,7 +58,7 @@ protected:
     void reject() override {}
 
 private:
-    QString windowName_;
+    WindowPlace place_;
 };
 
 // One instance at a time, reached through Instance(); a closed dialog is gone and the next

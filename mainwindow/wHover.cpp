@@ -1,7 +1,6 @@
 #include "mainwindow/wHover.h"
 
 #include "app/ViewFonts.h"
-#include "app/WindowPlacement.h"
 #include "mainwindow/WrappedLabel.h"
 #include "mainwindow/wMain.h"
 
@@ -50,12 +49,10 @@ wHover::wHover(QWidget* parent)
     layout->setContentsMargins(7, 8, 7, 8);
     layout->addWidget(sttHover);
     sGetWindowPosition();
-    // Ends with the program: its place is kept then, as when it is closed.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &wHover::storePosition);
 }
 
 wHover::~wHover() {
-    storePosition();
+    place_.store();
     if (g_hover == this) g_hover = nullptr;
 }
 
@@ -99,7 +96,7 @@ void wHover::showText(QPoint topLeft, const QString& text, const QString& headin
     }
     setGeometry(box);
     setWindowTitle(QStringLiteral("Column Heading: ") + heading);
-    stored_ = false;
+    place_.reopen();
     show();
 }
 
@@ -124,15 +121,9 @@ QSize wHover::sizeFor(const QString& text, QSize screen) const {
     return {width, std::max(height, minimumHeight())};
 }
 
-void wHover::sGetWindowPosition() { WindowPlacement::restore(this, pWindowName); }
-
-void wHover::storePosition() {
-    if (stored_) return;
-    stored_ = true;
-    WindowPlacement::store(this, pWindowName);
-}
+void wHover::sGetWindowPosition() { place_.restore(); }
 
 void wHover::closeEvent(QCloseEvent* event) {
-    storePosition();
+    place_.store();
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The small floating window that shows the whole text of the grid cell under the pointer.
 // It never takes the focus; the main window's grid moves, fills, sizes, shows and hides it.
+#include "app/WindowPlacement.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -36,11 +38,10 @@ protected:
 private:
     explicit wHover(QWidget* parent);
     void sGetWindowPosition();
-    void storePosition();
     QSize sizeFor(const QString& text, QSize screen) const;
 
     const QString pWindowName = QStringLiteral("Hover");
-    bool stored_ = false;
+    WindowPlace place_{this, pWindowName};
     QRect sizedFor_;  // the screen area the box was last sized for
     QSize boxSize_;
 };

@@ -7,7 +7,6 @@
 #include "app/UpdateEntry.h"
 #include "app/Vellumax.h"
 #include "app/ViewFonts.h"
-#include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "app/mMenu.h"
@@ -316,7 +315,7 @@ void wMain::sSetupWindow() {
     refreshToolbarEnabling();
 }
 
-void wMain::sGetWindowPosition() { WindowPlacement::restore(this, pWindowName); }
+void wMain::sGetWindowPosition() { place_.restore(); }
 
 void wMain::closeEvent(QCloseEvent* event) {
     sCloseWindow();
@@ -325,7 +324,8 @@ void wMain::closeEvent(QCloseEvent* event) {
 
 void wMain::sCloseWindow() {
     closeTaskDialogs();
-    if (!App() || !App()->GETpPrefsDelete()) WindowPlacement::store(this, pWindowName);
+    if (!App() || !App()->GETpPrefsDelete()) place_.store();
+    else place_.drop();
     mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
     QCoreApplication::quit();
 }

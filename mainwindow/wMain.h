@@ -1,5 +1,6 @@
 #pragma once
 // The main window: grid, action list, toolbar, options, status controls, and the host of every job.
+#include "app/WindowPlacement.h"
 #include "platform/ListBox.h"
 
 #include <QMainWindow>
@@ -155,5 +156,6 @@ private:
     void sApplyTwoColourSetting();
 
     const QString pWindowName = QStringLiteral("Main");
+    WindowPlace place_{this, pWindowName};
     bool busy_ = false;
 };

@@ -1,8 +1,8 @@
 #include "platform/MessageDialog.h"
 
-#include "platform/Seams.h"
+#include "platform/AlertBox.h"
+#include "platform/SeamSlot.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,10 +22,8 @@ QMessageBox::Icon boxIcon(MessageDialogText::Icon icon) {
 class BoxDialogs : public MessageDialogs {
 public:
     MessageButton show(const MessageDialogText& t, QWidget* window) override {
-        QMessageBox box(boxIcon(t.icon), QCoreApplication::applicationName(), t.message, QMessageBox::NoButton,
-                        window);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(plainTextAsHtml(t.explanation));
+        QMessageBox box(boxIcon(t.icon), QString(), QString(), QMessageBox::NoButton, window);
+        setUpAlert(box, t.message, t.explanation);
         if (window) box.setWindowModality(Qt::WindowModal);
         QPushButton* action = box.addButton(t.actionCaption, QMessageBox::AcceptRole);
         QPushButton* alternate =
@@ -41,25 +39,15 @@ public:
     }
 };
 
-std::function<std::unique_ptr<MessageDialogs>()>& defaultFactory() {
-    static std::function<std::unique_ptr<MessageDialogs>()> f;
-    return f;
-}
-
-std::unique_ptr<MessageDialogs>& slot() {
-    static std::unique_ptr<MessageDialogs> s;
-    if (!s) s = defaultFactory() ? defaultFactory()() : std::make_unique<BoxDialogs>();
-    return s;
-}
+using Slot = SeamSlot<MessageDialogs, BoxDialogs>;
 
 } // namespace
 
-MessageDialogs& messageDialogs() { return *slot(); }
-void setMessageDialogs(std::unique_ptr<MessageDialogs> dialogs) { slot() = std::move(dialogs); }
+MessageDialogs& messageDialogs() { return Slot::get(); }
+void setMessageDialogs(std::unique_ptr<MessageDialogs> dialogs) { Slot::set(std::move(dialogs)); }
 
 void setDefaultMessageDialogs(std::function<std::unique_ptr<MessageDialogs>()> factory) {
-    defaultFactory() = std::move(factory);
-    slot() = nullptr;
+    Slot::setDefault(std::move(factory));
 }
 
 } // namespace platform

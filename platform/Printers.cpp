@@ -1,5 +1,7 @@
 #include "platform/Printers.h"
 
+#include "platform/SeamSlot.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -19,15 +21,11 @@ public:
     }
 };
 
-std::unique_ptr<Printers>& slot() {
-    static std::unique_ptr<Printers> p;
-    if (!p) p = std::make_unique<DialogPrinters>();
-    return p;
-}
+using Slot = SeamSlot<Printers, DialogPrinters>;
 
 } // namespace
 
-Printers& printers() { return *slot(); }
-void setPrinters(std::unique_ptr<Printers> printers) { slot() = std::move(printers); }
+Printers& printers() { return Slot::get(); }
+void setPrinters(std::unique_ptr<Printers> printers) { Slot::set(std::move(printers)); }
 
 } // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/Seams.h"
 
+#include "platform/AlertBox.h"
+#include "platform/SeamSlot.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextToSpeech>
@@ -27,23 +31,21 @@ public:
 
 private:
     static void show(QMessageBox::Icon icon, const QString& heading, const QString& text) {
-        QMessageBox box(icon, QCoreApplication::applicationName(), heading, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        // Cell, file and server text is shown as it is, never as markup.
-        box.setInformativeText(plainTextAsHtml(text));
+        QMessageBox box(icon, QString(), QString(), QMessageBox::Ok, QApplication::activeWindow());
+        setUpAlert(box, heading, text);
         box.exec();
     }
 };
 
 class NativeFileDialogs : public FileDialogs {
-public:
-    QString openFile(QWidget* parent, const QString& caption, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+protected:
+    QString askOpenFile(QWidget* parent, const QString& caption, const QString& startFolder,
+                        const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, startFolder, filter);
     }
-    QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
-                     const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    QString askSaveFile(QWidget* parent, const QString& caption, const QString& startFolder,
+                        const QString& suggestedName, const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, caption, QDir(startFolder).filePath(suggestedName), filter);
     }
 };
 
@@ -89,18 +91,10 @@ private:
     std::deque<QString> pending_;
 };
 
-template <typename T>
-std::function<std::unique_ptr<T>()>& defaultFactory() {
-    static std::function<std::unique_ptr<T>()> f;
-    return f;
-}
-
-template <typename T, typename Real>
-std::unique_ptr<T>& slot() {
-    static std::unique_ptr<T> s;
-    if (!s) s = defaultFactory<T>() ? defaultFactory<T>()() : std::make_unique<Real>();
-    return s;
-}
+using MessagesSlot = SeamSlot<MessageSink, DialogMessages>;
+using FileDialogsSlot = SeamSlot<FileDialogs, NativeFileDialogs>;
+using ClockSlot = SeamSlot<Clock, SteadyClock>;
+using SpeechSlot = SeamSlot<SpeechEngine, QtSpeech>;
 
 } // namespace
 
@@ -113,24 +107,38 @@ void PrintingMessages::print(const char* kind, const QString& text) {
     shown(text);
 }
 
-MessageSink& messages() { return *slot<MessageSink, DialogMessages>(); }
-FileDialogs& fileDialogs() { return *slot<FileDialogs, NativeFileDialogs>(); }
-Clock& clock() { return *slot<Clock, SteadyClock>(); }
-SpeechEngine& speech() { return *slot<SpeechEngine, QtSpeech>(); }
+FileDialogs::FileDialogs() : startFolder_(QDir::homePath()) {}
 
-void setMessages(std::unique_ptr<MessageSink> s) { slot<MessageSink, DialogMessages>() = std::move(s); }
-void setFileDialogs(std::unique_ptr<FileDialogs> d) { slot<FileDialogs, NativeFileDialogs>() = std::move(d); }
-void setClock(std::unique_ptr<Clock> c) { slot<Clock, SteadyClock>() = std::move(c); }
-void setSpeech(std::unique_ptr<SpeechEngine> e) { slot<SpeechEngine, QtSpeech>() = std::move(e); }
+QString FileDialogs::openFile(QWidget* parent, const QString& caption, const QString& filter) {
+    return chosen(askOpenFile(parent, caption, startFolder_, filter));
+}
+
+QString FileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
+                              const QString& filter) {
+    return chosen(askSaveFile(parent, caption, startFolder_, suggestedName, filter));
+}
+
+QString FileDialogs::chosen(const QString& path) {
+    if (!path.isEmpty()) startFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+MessageSink& messages() { return MessagesSlot::get(); }
+FileDialogs& fileDialogs() { return FileDialogsSlot::get(); }
+Clock& clock() { return ClockSlot::get(); }
+SpeechEngine& speech() { return SpeechSlot::get(); }
+
+void setMessages(std::unique_ptr<MessageSink> s) { MessagesSlot::set(std::move(s)); }
+void setFileDialogs(std::unique_ptr<FileDialogs> d) { FileDialogsSlot::set(std::move(d)); }
+void setClock(std::unique_ptr<Clock> c) { ClockSlot::set(std::move(c)); }
+void setSpeech(std::unique_ptr<SpeechEngine> e) { SpeechSlot::set(std::move(e)); }
 
 void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory) {
-    defaultFactory<MessageSink>() = std::move(factory);
-    setMessages(nullptr);
+    MessagesSlot::setDefault(std::move(factory));
 }
 
 void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory) {
-    defaultFactory<FileDialogs>() = std::move(factory);
-    setFileDialogs(nullptr);
+    FileDialogsSlot::setDefault(std::move(factory));
 }
 
 QString dataFolder() {

@@ -34,13 +34,29 @@ private:
     void print(const char* kind, const QString& text);
 };
 
+// Open and save dialogs. Each starts in the folder of the file last chosen in any of them while this
+// object lives (the run, for the program's own), at first in the user's home folder.
 class FileDialogs {
 public:
+    FileDialogs();
     virtual ~FileDialogs() = default;
     // Empty result: cancelled. `filter` is a Qt name filter such as "CSV (*.csv)".
-    virtual QString openFile(QWidget* parent, const QString& caption, const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
-                             const QString& filter) = 0;
+    QString openFile(QWidget* parent, const QString& caption, const QString& filter);
+    // A suggested name that holds a folder of its own starts there.
+    QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter);
+    // Where the next dialog starts.
+    const QString& startFolder() const { return startFolder_; }
+
+protected:
+    virtual QString askOpenFile(QWidget* parent, const QString& caption, const QString& startFolder,
+                                const QString& filter) = 0;
+    virtual QString askSaveFile(QWidget* parent, const QString& caption, const QString& startFolder,
+                                const QString& suggestedName, const QString& filter) = 0;
+
+private:
+    QString chosen(const QString& path);
+
+    QString startFolder_;
 };
 
 class Clock {

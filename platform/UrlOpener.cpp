@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include "platform/SeamSlot.h"
+
 #include <QDesktopServices>
 
 namespace platform {
@@ -11,15 +13,11 @@ public:
     void open(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
-std::unique_ptr<UrlOpener>& slot() {
-    static std::unique_ptr<UrlOpener> opener;
-    if (!opener) opener = std::make_unique<DesktopUrlOpener>();
-    return opener;
-}
+using Slot = SeamSlot<UrlOpener, DesktopUrlOpener>;
 
 } // namespace
 
-UrlOpener& urlOpener() { return *slot(); }
-void setUrlOpener(std::unique_ptr<UrlOpener> opener) { slot() = std::move(opener); }
+UrlOpener& urlOpener() { return Slot::get(); }
+void setUrlOpener(std::unique_ptr<UrlOpener> opener) { Slot::set(std::move(opener)); }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "windows/HelpTopics.h"
 
+#include "app/mCodeBaseGlv.h"
 #include "platform/Seams.h"
+#include "windows/RemovalAdvice.h"
 
 namespace HelpTopics {
 
@@ -62,12 +64,17 @@ QStringList Menus() {
 }
 
 QStringList Remove() {
+    // Dragging to the Trash would leave the data folder behind on Linux: the step says what Delete
+    // Preferences says.
+    const QString lastStep = mCodeBaseGlv::GETpPlatform() == QLatin1String("L")
+                                 ? "2. " + RemovalAdvice::fText()
+                                 : QStringLiteral("2. Drag the Application folder to the Trash / Recycle Bin.");
     return {
         QStringLiteral("As Vellumax does not require any installation, it is very easy to remove it completely, "
                        "without leaving *anything* to clutter up your system."),
         QStringLiteral("1. Open the Preferences Window and Click the 'Delete Preferences' button. Then Quit the "
                        "application"),
-        QStringLiteral("2. Drag the Application folder to the Trash / Recycle Bin."),
+        lastStep,
         QStringLiteral("Vellumax is now completely removed from your computer."),
     };
 }

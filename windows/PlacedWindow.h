@@ -1,12 +1,14 @@
 #pragma once
 // A secondary window that keeps its size and place in the cache under its name: restored when it
 // opens, stored once when it closes or when the program ends with it open. Closing deletes it.
+#include "app/WindowPlacement.h"
+
 #include <QWidget>
 
 class PlacedWindow : public QWidget {
     Q_OBJECT
 public:
-    const QString& windowName() const { return pWindowName; }
+    const QString& windowName() const { return place_.name(); }
 
 protected:
     PlacedWindow(const QString& windowName, Qt::WindowFlags flags);
@@ -20,8 +22,5 @@ protected:
     virtual void forgetInstance() = 0;
 
 private:
-    void storePlace();
-
-    const QString pWindowName;
-    bool stored_ = false;
+    WindowPlace place_;
 };

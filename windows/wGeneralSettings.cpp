@@ -5,8 +5,8 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
-#include "app/mProgramInfo.h"
 #include "platform/Seams.h"
+#include "windows/RemovalAdvice.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -146,9 +146,8 @@ void wGeneralSettings::btnSave_Action() {
 
 void wGeneralSettings::btnCancel_Action() { close(); }
 
-QString wGeneralSettings::fDeletedMessage(const QString& dataFolder) {
-    return "The Preferences File has been Deleted.  To Remove " + mProgramInfo::GETpProgramName() +
-           " Completely, Remove its Package and the Folder: " + QDir::toNativeSeparators(dataFolder);
+QString wGeneralSettings::fDeletedMessage() {
+    return "The Preferences File has been Deleted.  " + RemovalAdvice::fText();
 }
 
 void wGeneralSettings::btnDelPrefs_Action() {
@@ -157,7 +156,7 @@ void wGeneralSettings::btnDelPrefs_Action() {
          {mCodeBaseGlv::GETpGeneralSettingsFileName(), mCodeBaseGlv::GETpScreenSettingsFileName()}) {
         if (!name.isEmpty()) QFile::remove(folder.filePath(name));
     }
-    const QString message = fDeletedMessage(folder.path());
+    const QString message = fDeletedMessage();
     close();
     AppOrThrow().SETpPrefsDelete(true);
     mCodebaseStd::sDisplayInformationMessage(message);

@@ -35,7 +35,7 @@ public:
     void btnDelPrefs_Action();
 
     // Delete Preferences' message, naming the folder that holds the program's data.
-    static QString fDeletedMessage(const QString& dataFolder);
+    static QString fDeletedMessage();
 
 private:
     void _CreateControls0();

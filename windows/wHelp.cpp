@@ -4,7 +4,6 @@
 #include "app/Links.h"
 #include "app/Speech.h"
 #include "app/ViewFonts.h"
-#include "app/WindowPlacement.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mMenu.h"
@@ -108,7 +107,7 @@ void wHelp::sSetupWindow() {
     }
 }
 
-void wHelp::sGetWindowPosition() { WindowPlacement::restore(this, pWindowName); }
+void wHelp::sGetWindowPosition() { place_.restore(); }
 
 const std::vector<std::pair<QString, void (wHelp::*)()>>& wHelp::fTopics() {
     static const std::vector<std::pair<QString, void (wHelp::*)()>> topics = {
@@ -163,7 +162,7 @@ void wHelp::closeEvent(QCloseEvent* event) {
 }
 
 void wHelp::sCloseWindow() {
-    WindowPlacement::store(this, pWindowName);
+    place_.store();
     mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The Help window: a topic pop-up over a read-only help text, with a toolbar that speaks or prints
 // the text. One instance at most; closing it ends the instance.
+#include "app/WindowPlacement.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -57,4 +59,5 @@ private:
     static const std::vector<std::pair<QString, void (wHelp::*)()>>& fTopics();
 
     const QString pWindowName = QStringLiteral("wIHelp");
+    WindowPlace place_{this, pWindowName};
 };

@@ -40,22 +40,28 @@ private:
 // Answers the file dialogs with fixed paths (empty: cancelled).
 class FileDialogAnswers : public platform::FileDialogs {
 public:
-    QString openFile(QWidget*, const QString& caption, const QString& filter) override {
+    QString openPath;
+    QString savePath;
+    QStringList captions;
+    QStringList startFolders;
+    QStringList suggested;
+    QStringList filters;
+
+protected:
+    QString askOpenFile(QWidget*, const QString& caption, const QString& startFolder, const QString& filter) override {
         captions.push_back(caption);
+        startFolders.push_back(startFolder);
         filters.push_back(filter);
         return openPath;
     }
-    QString saveFile(QWidget*, const QString& caption, const QString& suggestedName, const QString& filter) override {
+    QString askSaveFile(QWidget*, const QString& caption, const QString& startFolder, const QString& suggestedName,
+                        const QString& filter) override {
         captions.push_back(caption);
+        startFolders.push_back(startFolder);
         suggested.push_back(suggestedName);
         filters.push_back(filter);
         return savePath;
     }
-    QString openPath;
-    QString savePath;
-    QStringList captions;
-    QStringList suggested;
-    QStringList filters;
 };
 
 class SpeechRecorder : public platform::SpeechEngine {

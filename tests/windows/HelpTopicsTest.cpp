@@ -1,6 +1,11 @@
 // The help pages: paragraph counts, the fixed paragraphs word for word, and how a page is joined.
 #include "windows/HelpTopics.h"
 
+#include "app/mCodeBaseGlv.h"
+#include "platform/Seams.h"
+#include "windows/wGeneralSettings.h"
+
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "support/PrintQString.h"
@@ -50,7 +55,6 @@ const Fixed kFixed[] = {
      "*anything* to clutter up your system."},
     {HelpTopics::Remove, 1,
      "1. Open the Preferences Window and Click the 'Delete Preferences' button. Then Quit the application"},
-    {HelpTopics::Remove, 2, "2. Drag the Application folder to the Trash / Recycle Bin."},
     {HelpTopics::Remove, 3, "Vellumax is now completely removed from your computer."},
 };
 
@@ -93,6 +97,27 @@ TEST(HelpTopics, FixedParagraphsWordForWord) {
     // The second quick-start paragraph ends in one blank of its own.
     const QString second = HelpTopics::QuickStart()[1];
     EXPECT_TRUE(second.endsWith(QLatin1String(". "))) << second.toStdString();
+}
+
+TEST(HelpTopics, RemovingTellsWhatDeletePreferencesTells) {
+    const QString saved = mCodeBaseGlv::GETpPlatform();
+    const QString onLinux = "2. To Remove Vellumax Completely, Remove its Package and the Folder: " +
+                          QDir::toNativeSeparators(platform::dataFolder());
+    struct Case {
+        const char* platform;
+        QString step;
+    } cases[] = {
+        {"L", onLinux},
+        {"M", "2. Drag the Application folder to the Trash / Recycle Bin."},
+    };
+    for (const Case& c : cases) {
+        mCodeBaseGlv::SETpPlatform(c.platform);
+        const QStringList paragraphs = HelpTopics::Remove();
+        ASSERT_EQ(paragraphs.size(), 4);
+        EXPECT_EQ(paragraphs[2], c.step) << c.platform;
+    }
+    mCodeBaseGlv::SETpPlatform(saved);
+    EXPECT_EQ(wGeneralSettings::fDeletedMessage(), "The Preferences File has been Deleted.  " + onLinux.mid(3));
 }
 
 TEST(HelpTopics, PageFollowsEveryParagraphWithTwoLineEnds) {

@@ -1,0 +1,120 @@
+// The real message boxes, shown offscreen: wide enough that a one-sentence message takes one or
+// two lines, while a longer one still wraps at about 420 px.
+#include "platform/AlertBox.h"
+#include "platform/MessageDialog.h"
+#include "platform/Seams.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Seen {
+    int lines = 0;      // of the explanation, as laid out in the box
+    int textWidth = 0;  // of the explanation's label
+    int lineSpacing = 0;
+    int textHeight = 0;
+};
+
+int laidOutLines(const QLabel& label) {
+    QTextDocument doc;
+    doc.setDefaultFont(label.font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label.text());
+    doc.setTextWidth(label.contentsRect().width());
+    doc.size();  // lays it out
+    int lines = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+    return lines;
+}
+
+// Runs `show`, which opens a modal box; looks at the box once it is up, then presses its first button.
+Seen whileShown(const std::function<void()>& show) {
+    Seen seen;
+    std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(0, look);
+            return;
+        }
+        if (const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            seen.lines = laidOutLines(*text);
+            seen.textWidth = text->width();
+            seen.lineSpacing = text->fontMetrics().lineSpacing();
+            seen.textHeight = text->height();
+        }
+        box->buttons().constFirst()->click();
+    };
+    QTimer::singleShot(0, look);
+    show();
+    return seen;
+}
+
+const QString kSentence = QStringLiteral("Please Click a Column Heading to Choose a Column ...");
+const QString kLonger = QStringLiteral(
+    "The File Could Not Be Opened ... The folder holding it may have been moved, renamed or taken away while the "
+    "program was running, or you may no longer have the right to read it. Choose the file again, or another one, "
+    "and try once more; nothing in the grid has changed.");
+
+// What the test program answers the three-button dialog with, put back afterwards.
+class CancelAnswer : public platform::MessageDialogs {
+public:
+    platform::MessageButton show(const platform::MessageDialogText&, QWidget*) override {
+        return platform::MessageButton::Cancel;
+    }
+};
+
+class AlertBox : public ::testing::Test {
+protected:
+    // The real dialogs, not the printing stand-ins the test program starts with.
+    void SetUp() override {
+        platform::setDefaultMessages({});
+        platform::setDefaultMessageDialogs({});
+    }
+    void TearDown() override {
+        platform::setDefaultMessages([] { return std::make_unique<platform::PrintingMessages>(); });
+        platform::setDefaultMessageDialogs([] { return std::make_unique<CancelAnswer>(); });
+    }
+};
+
+} // namespace
+
+TEST_F(AlertBox, OneSentenceTakesAtMostTwoLinesALongerTextWraps) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        int minLines, maxLines;
+    } cases[] = {
+        {"information", [] { platform::messages().information(kSentence); }, 1, 2},
+        {"warning", [] { platform::messages().warning(kSentence); }, 1, 2},
+        {"three-button dialog",
+         [] {
+             platform::MessageDialogText text;
+             text.icon = platform::MessageDialogText::Stop;
+             text.message = QStringLiteral("Version Available:  1.2");
+             text.explanation = kSentence;
+             platform::messageDialogs().show(text, nullptr);
+         },
+         1, 2},
+        {"longer warning", [] { platform::messages().warning(kLonger); }, 3, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Seen seen = whileShown(c.show);
+        EXPECT_GE(seen.lines, c.minLines);
+        EXPECT_LE(seen.lines, c.maxLines);
+        EXPECT_LE(seen.textHeight, seen.lineSpacing * c.maxLines + seen.lineSpacing / 2);
+        // About 420 px of text, whatever the heading's width.
+        EXPECT_GE(seen.textWidth, platform::kAlertTextWidth);
+        EXPECT_LE(seen.textWidth, platform::kAlertTextWidth + 80);
+    }
+}

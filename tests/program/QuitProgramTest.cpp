@@ -1,0 +1,85 @@
+// What the end of the program keeps: every window still open stores its place, whether the run ends
+// by closing the main window (the application's quit, which asks each window to close) or by the
+// event loop ending with no window closed.
+#include "app/Startup.h"
+#include "app/Vellumax.h"
+#include "app/mCodeBaseCsh.h"
+#include "mainwindow/wMain.h"
+#include "support/Recorders.h"
+#include "windows/wAbout.h"
+#include "windows/wGeneralSettings.h"
+#include "windows/wHelp.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+std::optional<mCodeBaseCsh::WindowRecord> stored(const QString& name) {
+    if (const auto rows = mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings())
+        for (const auto& r : *rows)
+            if (r.name == name) return r;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(QuitProgram, WindowsLeftOpenKeepTheirPlacesWhenTheProgramEnds) {
+    RecordMessages messages;
+    AppOrThrow().SETpPrefsDelete(false);
+    struct Ending {
+        const char* name;
+        std::function<void(wMain&)> end;
+    } endings[] = {
+        {"main window closed", [](wMain& m) { m.close(); }},
+        {"loop ended, no window closed", [](wMain&) { QCoreApplication::exit(0); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        QFile::remove(mCodeBaseCsh::fCacheFilePath());
+        Startup::sLaunch(*App(), [] { wMain::Instance().show(); });
+        QPointer<wMain> main = wMain::Existing();
+        ASSERT_FALSE(main.isNull());
+        main->move(120, 150);
+
+        struct Open {
+            QString name;
+            QPointer<QWidget> window;
+            QPoint at;
+            QSize grownBy;
+            QRect place = {};
+        } open[] = {
+            {"wIHelp", &wHelp::Instance(), {230, 170}, {50, 60}},
+            {"About", &wAbout::Instance(), {310, 190}, {}},
+            {"Preferences", &wGeneralSettings::Instance(), {350, 210}, {}},
+            {"Main", main.data(), {120, 150}, {30, 0}},
+        };
+        for (Open& o : open) {
+            o.window->show();
+            o.window->move(o.at);
+            o.window->resize(o.window->size() + o.grownBy);
+            o.place = QRect(o.window->pos(), o.window->size());
+        }
+
+        // The real loop; an ending that does not end it fails the test.
+        QTimer::singleShot(0, main.data(), [&] {
+            e.end(*main);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+        });
+        EXPECT_EQ(QApplication::exec(), 0);
+
+        for (const Open& o : open) {
+            SCOPED_TRACE(o.name.toStdString());
+            const auto row = stored(o.name);
+            ASSERT_TRUE(row.has_value());
+            EXPECT_EQ(QRect(row->left, row->top, row->width, row->height), o.place);
+        }
+        for (const Open& o : open) delete o.window.data();
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
