@@ -80,34 +80,56 @@ qsizetype padNeed(const QString& s, qint64 width, const QString& pad, qsizetype*
 
 namespace {
 
-QChar upper(QChar c) {
-    if (c.unicode() < 0x80) return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
-    return c.toUpper();
+char32_t upper(char32_t c) {
+    if (c < 0x80) return c >= U'a' && c <= U'z' ? c - 32 : c;
+    return QChar::toUpper(c);
 }
 
-QChar lower(QChar c) {
-    if (c.unicode() < 0x80) return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
-    return c.toLower();
+char32_t lower(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return QChar::toLower(c);
 }
 
+// Code point by code point, so that letters beyond the first 65,536 are cased too; a lone
+// surrogate is a character of its own and no letter.
 template <class View>
 std::optional<QString> titleCaseChange(View text) {
-    QString out;  // made at the first character that changes; one QChar for each
+    QString out;  // made at the first character that changes
     QChar* o = nullptr;
+    qsizetype n = 0;  // units written to out
     bool startOfWord = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        QChar titled = c;
-        if (c.isLetter()) titled = startOfWord ? upper(c) : lower(c);
-        startOfWord = c.isSpace();
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if constexpr (std::is_same_v<View, QStringView>) {
+            units = unitsAt(text, i);
+            c = codePointAt(text, i);
+        }
+        const char32_t titled = QChar::isLetter(c) ? (startOfWord ? upper(c) : lower(c)) : c;
+        startOfWord = QChar::isSpace(c);
         if (titled != c && !o) {
             out = QString(text.size(), Qt::Uninitialized);
             o = out.data();
-            for (qsizetype k = 0; k < i; ++k) o[k] = text[k];
+            for (; n < i; ++n) o[n] = text[n];
         }
-        if (o) o[i] = titled;
+        if (o) {
+            const qsizetype need = QChar::requiresSurrogates(titled) ? 2 : 1;
+            // A mapping may take more units than the character it replaces.
+            if (n + need + (text.size() - i - units) > out.size()) {
+                out.resize(n + need + (text.size() - i - units));
+                o = out.data();
+            }
+            if (need == 2) {
+                o[n++] = QChar::highSurrogate(titled);
+                o[n++] = QChar::lowSurrogate(titled);
+            } else {
+                o[n++] = QChar(static_cast<char16_t>(titled));
+            }
+        }
+        i += units;
     }
     if (!o) return std::nullopt;
+    out.truncate(n);
     return out;
 }
 

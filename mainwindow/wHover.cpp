@@ -3,11 +3,14 @@
 #include "app/ViewFonts.h"
 #include "mainwindow/WrappedLabel.h"
 #include "mainwindow/wMain.h"
+#include "mainwindow/HoverPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +20,7 @@ namespace {
 wHover* g_hover = nullptr;
 constexpr int kCharsPerLine = 38;
 constexpr int kDesignWidth = 300;
+constexpr int kDesignHeight = 30;
 }
 
 wHover& wHover::Instance() {
@@ -27,16 +31,21 @@ wHover& wHover::Instance() {
 wHover* wHover::Existing() { return g_hover; }
 
 wHover::wHover(QWidget* parent)
+    // A title bar without minimise and maximise. Without any button hint X11 window managers are
+    // told nothing of the functions and give the box every button; the close button tells them.
     : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     g_hover = this;
     // Never under the pointer's clicks: the pointer stays on the grid below.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowTransparentForInput);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Cell Contents"));
-    setMinimumSize(kDesignWidth, 30);
-    resize(kDesignWidth, 30);
+    setMinimumSize(kDesignWidth, kDesignHeight);
+    resize(kDesignWidth, kDesignHeight);
+    // Until the window manager has framed the box: a title bar and a thin border, or more.
+    const int border = 8;
+    frame_ = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     sttHover = new WrappedLabel(this);
     sttHover->setObjectName(QStringLiteral("sttHover"));
     sttHover->setFont(ViewFonts::font(QStringLiteral("Monaco"), 12, QFont::TypeWriter));
@@ -76,49 +85,68 @@ int wHover::fHeightFor(const QString& text, int screenHeight) {
     return static_cast<int>(std::min(h, limit));
 }
 
-void wHover::showText(QPoint topLeft, const QString& text, const QString& heading) {
+void wHover::showText(QPoint pointer, const QString& text, const QString& heading) {
     const QString shown = fShownText(text);
-    QScreen* screen = QGuiApplication::screenAt(topLeft);
-    if (!screen) screen = this->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    if (shown != sttHover->text() || available != sizedFor_) {
+    if (shown != sttHover->text()) {
         sttHover->setText(shown);
-        sizedFor_ = available;
-        boxSize_ = sizeFor(shown, available.size());
+        sized_[0] = sized_[1] = Sized();
     }
-    QRect box(topLeft, boxSize_);
-    if (!available.isEmpty()) {
-        // On the screen: the box never takes the pointer, so it may be moved over it.
-        box.moveRight(std::min(box.right(), available.right()));
-        box.moveBottom(std::min(box.bottom(), available.bottom()));
-        box.moveLeft(std::max(box.left(), available.left()));
-        box.moveTop(std::max(box.top(), available.top()));
+    QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QMargins m = frame();
+    // Slot 0: sized for the whole area; slot 1: narrowed to one side of the pointer.
+    auto frameFor = [&](QSize most, int slot) {
+        Sized& s = sized_[slot];
+        if (most != s.most) s = {most, sizeFor(shown, most)};
+        return s.size.grownBy(m);
+    };
+    const QSize most = area.size().shrunkBy(m);
+    QRect placed;
+    if (most.isEmpty()) {
+        placed = QRect(pointer + QPoint(HoverPlacement::kGap, 0), frameFor(QSize(kDesignWidth, kDesignHeight), 0));
+    } else {
+        const QSize wanted = frameFor(most, 0);
+        placed = HoverPlacement::place(area, pointer, wanted, m.top());
+        // Too wide for either side of the pointer: as wide as the side with more room.
+        if (placed.width() < wanted.width())
+            placed = HoverPlacement::place(
+                area, pointer, frameFor(QSize(placed.width() - m.left() - m.right(), most.height()), 1), m.top());
     }
+    // Fixed: the box is never resized by hand, and window managers then offer no maximise either.
+    const QRect box = placed.marginsRemoved(m);
+    setFixedSize(box.size());
     setGeometry(box);
     setWindowTitle(QStringLiteral("Column Heading: ") + heading);
     place_.reopen();
     show();
 }
 
-QSize wHover::sizeFor(const QString& text, QSize screen) const {
+QSize wHover::sizeFor(const QString& text, QSize most) const {
     const QMargins margins = layout()->contentsMargins();
-    const int screenHeight = screen.height();
     auto needed = [&](int w) {
         return sttHover->heightForWidth(w - margins.left() - margins.right()) + margins.top() + margins.bottom();
     };
-    int width = kDesignWidth;
+    int width = std::min(kDesignWidth, most.width());
     int textHeight = needed(width);
     int height = std::max(fHeightFor(text, 0), textHeight);
-    // Too tall for the screen: wider, in steps, while that makes the text lower, until it fits.
-    while (screenHeight > 0 && height > screenHeight && width < screen.width()) {
-        const int wider = std::min(screen.width(), width * 3 / 2);
+    // Too tall for the area: wider, in steps, while that makes the text lower, until it fits.
+    while (height > most.height() && width < most.width()) {
+        const int wider = std::min(most.width(), width * 3 / 2);
         const int lower = needed(wider);
         if (lower >= textHeight) break;  // short lines: width does not help
         width = wider;
         height = textHeight = lower;
     }
-    if (screenHeight > 0) height = std::min(height, screenHeight);
-    return {width, std::max(height, minimumHeight())};
+    height = std::clamp(height, std::min(kDesignHeight, most.height()), most.height());
+    return {width, height};
+}
+
+QMargins wHover::frame() {
+    if (!windowHandle()) create();
+    const QMargins known = windowHandle()->frameMargins();
+    if (!known.isNull()) frame_ = known;
+    return frame_;
 }
 
 void wHover::sGetWindowPosition() { place_.restore(); }

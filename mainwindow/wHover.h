@@ -2,10 +2,10 @@
 // The small floating window that shows the whole text of the grid cell under the pointer.
 // It never takes the focus; the main window's grid moves, fills, sizes, shows and hides it.
 #include "app/WindowPlacement.h"
+#include "mainwindow/WrappedLabel.h"
 
+#include <QMargins>
 #include <QWidget>
-
-class QLabel;
 
 class wHover : public QWidget {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
 
     ~wHover() override;
 
-    QLabel* sttHover = nullptr;
+    WrappedLabel* sttHover = nullptr;
 
     // At most this many characters of a cell are shown, then "…".
     static constexpr int kMaxShownChars = 10000;
@@ -27,10 +27,10 @@ public:
     // taller than `screenHeight` (0: no limit).
     static int fHeightFor(const QString& text, int screenHeight);
 
-    // Places the box at the screen point `topLeft` (its content area) for the cell text `text`
-    // under `heading`. The box grows as the text needs, up to the screen, wider only when the
-    // screen is not tall enough, and stays on the screen.
-    void showText(QPoint topLeft, const QString& text, const QString& heading);
+    // Shows the cell text `text` under `heading` beside the screen point `pointer`, never under
+    // it (see HoverPlacement). The box grows as the text needs, up to the screen's free area,
+    // wider only when that area is not tall enough.
+    void showText(QPoint pointer, const QString& text, const QString& heading);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,10 +38,18 @@ protected:
 private:
     explicit wHover(QWidget* parent);
     void sGetWindowPosition();
-    QSize sizeFor(const QString& text, QSize screen) const;
+    // The content size for the label's text, at most `most` (width first, as the screen allows).
+    QSize sizeFor(const QString& text, QSize most) const;
+    // The frame around the content: the window manager's once it has framed the box.
+    QMargins frame();
 
     const QString pWindowName = QStringLiteral("Hover");
     WindowPlace place_{this, pWindowName};
-    QRect sizedFor_;  // the screen area the box was last sized for
-    QSize boxSize_;
+    // Content sizes worked out for the shown text: the largest size allowed, the size got.
+    struct Sized {
+        QSize most;
+        QSize size;
+    };
+    Sized sized_[2];
+    QMargins frame_;
 };

@@ -54,7 +54,7 @@ void wMain::lstGrid_MouseMove(int row, int column, QPoint globalPos) {
     lstGrid->setToolTip({});
     // Right of the last column there is a row but no column: nothing to show there.
     if (row >= 0 && row < lstGrid->ListCount() && column >= 0 && column < lstGrid->ColumnCount())
-        wHover::Instance().showText(globalPos + QPoint(20, 0), lstGrid->Cell(row, column), lstGrid->Heading(column));
+        wHover::Instance().showText(globalPos, lstGrid->Cell(row, column), lstGrid->Heading(column));
     else if (wHover* h = wHover::Existing())
         h->hide();
 }

@@ -42,7 +42,8 @@ void GridStore::note(Change change) {
     d->pending |= change;
     switch (change) {
     case RowsAppended:
-    case RowsRestructured: emit rowsChanged(); break;
+    case RowsRestructured:
+    case RowsCleared: emit rowsChanged(); break;
     case CellsChanged: emit cellsChanged(); break;
     case SelectionChanged: emit selectionChanged(); break;
     case ColumnsChanged: emit columnsChanged(); break;
@@ -274,6 +275,7 @@ void GridStore::DeleteAllRows() {
     d->heapBytes = 0;
     d->widestRow = 0;
     if (hadRows) note(RowsRestructured);
+    note(RowsCleared);
 }
 
 void GridStore::ReserveRows(int rows) {

@@ -132,6 +132,7 @@ public:
         CellsChanged = 4,
         SelectionChanged = 8,
         ColumnsChanged = 16,
+        RowsCleared = 32,       // every row deleted: a new grid, shown from its start
     };
     unsigned TakeChanges();
     // The rows whose cells or selection changed since the last TakeChanges() lie within

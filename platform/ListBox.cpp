@@ -95,6 +95,11 @@ void ListBox::applyPendingChanges() {
         executeDelayedItemsLayout();
         quietLayout_ = false;
     }
+    if (changes & GridStore::RowsCleared) {
+        // A new grid starts at its first row and column, whatever the grid before showed.
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
     if (changes & GridStore::CellsChanged) model_->rowsChanged(first, last);
     if ((changes & GridStore::SelectionChanged) && rowsShown(first, last)) viewport()->update();
     if (pendingScroll_ >= 0) {

@@ -35,6 +35,11 @@ TEST(StringUtils, TitleCaseStartsWordsOnlyAfterWhiteSpace) {
         {"  lead", "  Lead"},
         {"\u00e9t\u00c9 \u00c5SA", "\u00c9t\u00e9 \u00c5sa"},
         {kSmile + "ab " + kSmile + " cd", kSmile + "ab " + kSmile + " Cd"},
+        // Letters beyond the first 65,536 code points are cased as the others (Deseret).
+        {QString::fromUtf16(u"\U00010428\U00010428 deseret"), QString::fromUtf16(u"\U00010400\U00010428 Deseret")},
+        {QString::fromUtf16(u"x\U00010400 \U00010400\U00010400"), QString::fromUtf16(u"X\U00010428 \U00010400\U00010428")},
+        // A lone surrogate is no letter and no white space; the text after it stays whole.
+        {QString(QChar(0xD801)) + "ab c", QString(QChar(0xD801)) + "ab C"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TitleCase(c.in), c.expected) << c.in.toStdString();

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -121,6 +123,32 @@ TEST_F(IoJobs, OpenFillsTheGridAndReports) {
         EXPECT_TRUE(messages.all().empty());
         expectIdle();
     }
+}
+
+TEST_F(IoJobs, OpenedFileShowsItsFirstRowAndColumn) {
+    w->resize(900, 600);
+    QByteArray large;
+    for (int r = 0; r < 5000; ++r) large += QByteArray::number(r) + QByteArray("\tcell").repeated(11) + '\r';
+    open("OpenTAB", large);
+    platform::ListBox& grid = *w->lstGrid;
+    w->sSetColumnWidths(QStringLiteral("300"));
+    grid.UpdateNow();
+    // Scrolled down and right, once the view has laid the wide columns out.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        grid.verticalScrollBar()->setValue(60);
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        return grid.rowAt(0) == 60 && grid.columnAt(0) > 0;
+    }));
+
+    // A small file: a few rows more than the grid shows.
+    open("OpenCSV", QByteArray("a,b\r").repeated(50));
+    grid.UpdateNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.ListCount(), 50);
+    EXPECT_GT(grid.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid.rowAt(0), 0);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid.columnAt(0), 0);
 }
 
 TEST_F(IoJobs, TextImportSwitchesToAllColumns) {

@@ -134,9 +134,12 @@ TEST_F(MainWindowView, HoverBoxShowsTheCellBesideThePointer) {
         EXPECT_TRUE(hover->isVisible());
         EXPECT_FALSE(hover->isActiveWindow());
         EXPECT_EQ(hover->sttHover->text(), c.text);
-        // The rule's height, or more when the font's lines need more.
+        // The frame 20 px right of the pointer, the content level with it; the rule's height, or
+        // more when the font's lines need more.
         const int needed = hover->sttHover->heightForWidth(300 - 14) + 16;
-        EXPECT_EQ(hover->geometry(), QRect(320, 200, 300, std::max(c.height, needed))) << c.text.size();
+        EXPECT_EQ(hover->frameGeometry().left(), 320);
+        EXPECT_EQ(hover->geometry(), QRect(hover->geometry().left(), 200, 300, std::max(c.height, needed)))
+            << c.text.size();
         EXPECT_LE(needed, c.height + 4) << "the rule fits the font";
         EXPECT_EQ(hover->windowTitle(), "Column Heading: ");
     }
@@ -169,9 +172,10 @@ TEST_F(MainWindowView, HoverBoxShowsEveryLineAndTheStartOfAHugeCell) {
         ASSERT_NE(hover, nullptr);
         EXPECT_EQ(hover->sttHover->text(), c.shown);
         // On the screen, and tall enough for the whole text unless the screen is full.
-        EXPECT_TRUE(screen.contains(hover->geometry())) << hover->geometry().width() << "x" << hover->geometry().height();
+        EXPECT_TRUE(screen.contains(hover->frameGeometry()))
+            << hover->frameGeometry().width() << "x" << hover->frameGeometry().height();
         const int needed = hover->sttHover->heightForWidth(hover->sttHover->width());
-        if (hover->geometry().height() < screen.height()) {
+        if (hover->frameGeometry().height() < screen.height()) {
             EXPECT_GE(hover->sttHover->height(), needed);
         }
         // Widened only where that makes the text lower: not for many short lines.
@@ -185,6 +189,95 @@ TEST_F(MainWindowView, HoverBoxShowsEveryLineAndTheStartOfAHugeCell) {
             EXPECT_GE(hover->sttHover->height(), needed);
         }
         hover->sttHover->grab();  // paints without stalling
+    }
+}
+
+TEST_F(MainWindowView, HoverBoxIsAToolWindowThatNeverTakesTheFocus) {
+    wMain& m = open();
+    fill(3, 3);
+    m.activateWindow();
+    QTest::mouseMove(m.lstGrid->viewport(), cellCentre(1, 1));
+    wHover* hover = wHover::Existing();
+    ASSERT_NE(hover, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hover->isVisible(); }));
+    const Qt::WindowFlags flags = hover->windowFlags();
+    EXPECT_EQ(hover->windowType(), Qt::Tool);
+    // A title bar for the heading, no minimise or maximise. The close button hint is what makes an
+    // X11 window manager leave the other buttons out: with no button hint it shows them all.
+    EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::FramelessWindowHint));
+    // Not resizable by hand, so that no window manager offers to maximise it.
+    EXPECT_EQ(hover->minimumSize(), hover->maximumSize());
+    EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(hover->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(hover->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowView, HoverBoxLiesOnTheScreenBesideThePointerWhereverThePointerIs) {
+    wMain& m = open();
+    fill(4, 3);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QString words;
+    while (words.size() < 3889) words += QStringLiteral("lorem ipsum dolor sit amet ");
+    words.truncate(3889);
+    QString manyLines;
+    for (int i = 1; i <= 300; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
+    struct Case {
+        const char* name;
+        QString cell;
+        QPoint at;  // where on the screen the pointer rests on the cell
+    } cases[] = {
+        {"3,889 characters of words, right part", words, {screen.right() - 150, 200}},
+        {"3,889 characters of words, bottom right", words, {screen.right() - 10, screen.bottom() - 5}},
+        {"300 lines, bottom", manyLines, {350, screen.bottom() - 2}},
+        {"a word of 3,000,000 characters, right edge", QString(3000000, 'w'), {screen.right() - 5, 300}},
+        {"50,000 characters of words, middle", QString("word ").repeated(10000), {screen.center()}},
+        {"an empty cell, bottom right corner", QString(), {screen.right() - 3, screen.bottom() - 3}},
+        {"short text, top left corner", "short", {screen.left() + 3, screen.top() + 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.lstGrid->SetCell(2, 1, c.cell);
+        // The window moved so that the cell lies under the pointer there.
+        QWidget* viewport = m.lstGrid->viewport();
+        const QPoint local = cellCentre(2, 1);
+        // (The platform may place the frame where the content was asked for: a second step mends it.)
+        for (int step = 0; step < 3 && viewport->mapToGlobal(local) != c.at; ++step) {
+            const QPoint before = viewport->mapToGlobal(local);
+            m.move(m.pos() + c.at - before);
+            (void)QTest::qWaitFor([&] { return viewport->mapToGlobal(local) != before; });
+        }
+        ASSERT_EQ(viewport->mapToGlobal(local), c.at);
+        QTest::mouseMove(viewport, local);
+        wHover* hover = wHover::Existing();
+        ASSERT_NE(hover, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hover->isVisible(); }));
+        EXPECT_EQ(hover->sttHover->text(), wHover::fShownText(c.cell));
+        const QRect frame = hover->frameGeometry();
+        const std::string where = QStringLiteral("%1,%2 %3x%4")
+                                      .arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(frame.height())
+                                      .toStdString();
+        EXPECT_TRUE(screen.contains(frame)) << where;
+        EXPECT_FALSE(frame.contains(c.at)) << where;
+        EXPECT_TRUE(frame.left() - c.at.x() == 20 || c.at.x() - frame.right() == 20) << where;
+        // Level with the pointer unless the screen's edge moved it.
+        if (frame.bottom() < screen.bottom() && frame.top() > screen.top()) {
+            EXPECT_EQ(hover->geometry().top(), c.at.y()) << where;
+        }
+        // What does not fit ends in "…"; long words are wrapped, so every line fits the width.
+        const QStringList shown = hover->sttHover->shownLines();
+        ASSERT_FALSE(shown.isEmpty() && !c.cell.isEmpty());
+        const bool cut = hover->sttHover->heightForWidth(hover->sttHover->width()) > hover->sttHover->height();
+        if (cut) {
+            EXPECT_TRUE(shown.last().endsWith(QChar(0x2026))) << shown.last().toStdString();
+        }
+        for (const QString& line : shown)
+            EXPECT_LE(hover->sttHover->fontMetrics().horizontalAdvance(line), hover->sttHover->contentsRect().width());
+        hover->grab();  // paints
+        // A further move over the same cell keeps it shown.
+        QTest::mouseMove(viewport, local + QPoint(1, 1));
+        EXPECT_TRUE(hover->isVisible());
+        EXPECT_FALSE(hover->frameGeometry().contains(c.at + QPoint(1, 1)));
     }
 }
 

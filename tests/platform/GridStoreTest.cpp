@@ -332,6 +332,11 @@ TEST(GridStore, ChangesAreSignalledOncePerBatch) {
     store.RemoveRows(std::vector<bool>(store.ListCount(), false));
     store.SetColumnCount(3);
     EXPECT_EQ(store.TakeChanges(), 0u);
+    // Deleting every row makes a new grid, an empty one too.
+    store.DeleteAllRows();
+    EXPECT_EQ(store.TakeChanges(), unsigned(GridStore::RowsRestructured | GridStore::RowsCleared));
+    store.DeleteAllRows();
+    EXPECT_EQ(store.TakeChanges(), unsigned(GridStore::RowsCleared));
 }
 
 TEST(GridStore, MemoryStaysCompact) {

@@ -342,6 +342,36 @@ TEST_F(GridView, ScrollPositionIsTheTopRow) {
     EXPECT_EQ(box.ScrollPosition(), 0);
 }
 
+TEST_F(GridView, ClearedGridShowsItsFirstRowAndColumn) {
+    // Refilled before the view sees the clearing, or after.
+    for (const bool refreshBetween : {false, true}) {
+        SCOPED_TRACE(refreshBetween ? "refreshed between" : "one batch");
+        box.DeleteAllRows();
+        box.SetColumnCount(12);
+        box.SetColumnWidths(QStringList(12, QStringLiteral("200")).join(u','));
+        for (int i = 0; i < 1000; ++i) box.AddRow(QString::number(i + 1));
+        box.UpdateNow();
+        // Scrolled down and right, once the view has laid the wide columns out.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            box.verticalScrollBar()->setValue(60);
+            box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
+            return box.rowAt(0) == 60 && box.columnAt(0) > 0;
+        }));
+
+        box.DeleteAllRows();
+        if (refreshBetween) box.UpdateNow();
+        // A few rows more than the view shows.
+        for (int i = 0; i < 30; ++i) box.AddRow(QString::number(i + 1));
+        box.UpdateNow();
+        QCoreApplication::processEvents();
+        EXPECT_GT(box.verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(box.ScrollPosition(), 0);
+        EXPECT_EQ(box.rowAt(0), 0);
+        EXPECT_EQ(box.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(box.columnAt(0), 0);
+    }
+}
+
 TEST_F(GridView, HoverReportsTheCellUnderThePointer) {
     QSignalSpy hovered(&box, &ListBox::cellHovered);
     QSignalSpy moved(&box, &ListBox::mouseMoved);

@@ -51,6 +51,7 @@ TEST(InsertFormatOps, TitleCaseIsTheActionListsRule) {
         {"123abc", "123abc"},
         {u(u"\u00ff\u00c0 x"), u(u"\u0178\u00e0 X")},  // a Latin-1 cell whose capital is not Latin-1
         {"Remove Selected Row(S)", "Remove Selected Row(s)"},
+        {u(u"\U00010428\U00010428 deseret"), u(u"\U00010400\U00010428 Deseret")},  // surrogate pairs
     };
     for (const auto& [cell, title] : cases) {
         SCOPED_TRACE(cell.toStdString());
