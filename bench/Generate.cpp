@@ -34,7 +34,10 @@ void cell(std::string& out, Random& r) {
         word(out, r);
     } else if (kind < 46) {
         out += std::to_string(r.below(1000000));
-        if (kind < 36) out += "." + std::to_string(10 + r.below(90));
+        if (kind < 36) {
+            out += '.';
+            out += std::to_string(10 + r.below(90));
+        }
     } else if (kind < 56) {
         word(out, r);
         out += '.';
