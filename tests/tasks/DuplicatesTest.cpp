@@ -192,3 +192,64 @@ TEST_F(Duplicates, IndexFollowsRowsAddedAfterItWasBuilt) {
     for (int r : allPairsDuplicates(rows, {1, 2})) expected[r] = true;
     EXPECT_EQ(found, expected);
 }
+
+// Keys whose hashes agree are still compared cell by cell: with every key hashed alike, or by its
+// first character only, different keys must not be taken as duplicates, and equal keys still are.
+TEST_F(Duplicates, KeysThatHashAlikeAreStillComparedCellByCell) {
+    using tasks::find::setKeyHashForTests;
+    using Hash = tasks::find::KeyHash;
+    const struct {
+        const char* name;
+        Hash hash;
+    } hashes[] = {
+        {"every key alike", [](std::span<const QAnyStringView>) -> std::uint64_t { return 42; }},
+        {"first character only",
+         [](std::span<const QAnyStringView> key) -> std::uint64_t {
+             return key.empty() ? 0 : qHash(key[0].toString().left(1));
+         }},
+    };
+    const Rows grid = {{"ab", "x", "1"}, {"ac", "x", "1"}, {"ab", "y", "1"}, {"ab", "x", "2"},
+                       {"b", "x", "1"},  {"ab", "x", "1"}, {"ac", "x", "1"}, {"ab", "y", "2"}};
+    const struct {
+        const char* typed;
+        std::vector<int> selected;
+    } keys[] = {
+        {"1", {2, 3, 5, 6, 7}},
+        {"1 2", {3, 5, 6, 7}},
+        {"1 2 3", {5, 6}},
+        {"2 3", {1, 4, 5, 6}},
+    };
+    struct Restore {
+        ~Restore() { setKeyHashForTests(nullptr); }
+    } restore;
+    for (const auto& h : hashes) {
+        SCOPED_TRACE(h.name);
+        setKeyHashForTests(h.hash);
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.typed);
+            setGrid(grid);
+            runSpecific(QString::fromLatin1(k.typed));
+            EXPECT_EQ(selectedRows(), k.selected);
+        }
+        setGrid(grid);
+        runAll();
+        EXPECT_EQ(selectedRows(), (std::vector<int>{5, 6}));
+
+        // The index alone, growing past its room: the references are hashed again.
+        platform::GridStore store;
+        store.SetColumnCount(3);
+        tasks::find::DuplicateIndex index(store, {1, 2}, 4);
+        Rows rows;
+        std::vector<bool> found;
+        for (int r = 0; r < 200; ++r) {
+            const std::vector<QString> cells = {QString::number(r), QStringLiteral("k%1").arg(r % 7),
+                                                QString::number(r % 5)};
+            store.AddRow(std::span<const QString>(cells));
+            rows.push_back({cells[1], cells[2]});
+            found.push_back(index.offer(r));
+        }
+        std::vector<bool> expected(rows.size(), false);
+        for (int r : allPairsDuplicates(rows, {1, 2})) expected[r] = true;
+        EXPECT_EQ(found, expected);
+    }
+}
