@@ -7,9 +7,11 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextToSpeech>
+#include <QTimer>
 
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace platform {
 
@@ -54,6 +56,14 @@ public:
 
 private:
     QElapsedTimer timer_;
+};
+
+class QtTimers : public Timers {
+public:
+    void singleShot(int ms, QObject* owner, std::function<void()> expire) override {
+        // A coarse timer may end up to 5% early.
+        QTimer::singleShot(ms, Qt::PreciseTimer, owner, std::move(expire));
+    }
 };
 
 // Qt's speech engine speaks one text at a time; later texts wait their turn.
@@ -116,11 +126,13 @@ void PrintingMessages::print(const char* kind, const QString& text) {
 MessageSink& messages() { return *slot<MessageSink, DialogMessages>(); }
 FileDialogs& fileDialogs() { return *slot<FileDialogs, NativeFileDialogs>(); }
 Clock& clock() { return *slot<Clock, SteadyClock>(); }
+Timers& timers() { return *slot<Timers, QtTimers>(); }
 SpeechEngine& speech() { return *slot<SpeechEngine, QtSpeech>(); }
 
 void setMessages(std::unique_ptr<MessageSink> s) { slot<MessageSink, DialogMessages>() = std::move(s); }
 void setFileDialogs(std::unique_ptr<FileDialogs> d) { slot<FileDialogs, NativeFileDialogs>() = std::move(d); }
-void setClock(std::unique_ptr<Clock> c) { slot<Clock, SteadyClock>() = std::move(c); }
+std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> c) { return std::exchange(slot<Clock, SteadyClock>(), std::move(c)); }
+void setTimers(std::unique_ptr<Timers> t) { slot<Timers, QtTimers>() = std::move(t); }
 void setSpeech(std::unique_ptr<SpeechEngine> e) { slot<SpeechEngine, QtSpeech>() = std::move(e); }
 
 void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory) {
