@@ -1,6 +1,7 @@
 #include "bench/RunBench.h"
 
 #include "bench/ProcessMemory.h"
+#include "bench/StepOutcome.h"
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "program/JobRegistration.h"
@@ -53,14 +54,15 @@ struct Options {
     int stepTimeoutMs = 600000;
 };
 
-// The exit code when a step was refused or did not finish.
+// The exit code when a step was refused, did not finish or failed.
 constexpr int kStepFailed = 3;
 
 const char* const kUsage =
     "usage: vellumax-bench run --open csv|tab|text FILE [--encoding NAME] [--column N | --all-columns]\n"
     "         [--select-all | --select-every-other] [--current-row N] [--step \"ITEM TEXT\" [--input TEXT] [--replace TEXT]]...\n"
     "         [--save csv|tab|custom|text|xls OUT [--selected-only]] [--step-timeout SECONDS]\n"
-    "A step that is refused or still running after its timeout (600 s) ends the run with exit code 3.\n";
+    "A step that is refused, still running after its timeout (600 s; 0: no wait) or a save that wrote\n"
+    "no file to a grid with rows makes the run exit with code 3.\n";
 
 bool parse(int argc, char** argv, Options& o) {
     auto arg = [&](int& i) -> QString {
@@ -138,38 +140,9 @@ protected:
     void shown(const QString& t) override { stepMessages() << t; }
 };
 
-// How a step ended: refused (nothing started, with what was said), or started and then finished
-// or still running when the wait ended.
-struct Outcome {
-    bool refused = false;
-    QString message;
-    bool finished = true;
-    bool ok() const { return !refused && finished; }
-};
-
-bool jobRunning(const wMain& w) { return w.busy() || platform::runningThreadCount() > 0; }
-
 int& stepTimeoutMs() {
     static int ms = 600000;
     return ms;
-}
-
-// After something was asked of the window: waits for the job it started, if any. A step is
-// refused when no job started, or when its job only said something: a message and no new status
-// (a job that does its work ends with its completion text in the status line).
-Outcome settle(const wMain& w, const QString& statusBefore) {
-    Outcome o;
-    if (jobRunning(w)) {
-        o.finished = platform::waitForThreads(stepTimeoutMs()) && !w.busy();
-        if (!o.finished) return o;
-        if (stepMessages().isEmpty() || w.lblInfo->text() != statusBefore) return o;
-    } else if (stepMessages().isEmpty() && w.lblInfo->text() != statusBefore) {
-        return o;  // a task that runs at once ("Insert Blank Row")
-    }
-    o.refused = true;
-    o.message = stepMessages().join(QLatin1Char('\n'));
-    if (o.message.isEmpty()) o.message = QStringLiteral("nothing started");
-    return o;
 }
 
 class Silence : public platform::SpeechEngine {
@@ -211,7 +184,8 @@ public:
         QString end = QStringLiteral(",\"finished\":%1,\"refused\":%2")
                           .arg(QLatin1String(outcome.finished && !outcome.refused ? "true" : "false"),
                                QLatin1String(outcome.refused ? "true" : "false"));
-        if (outcome.refused) end += QStringLiteral(",\"message\":") + jsonString(outcome.message);
+        if (outcome.wrote) end += QStringLiteral(",\"wrote\":") + QLatin1String(*outcome.wrote ? "true" : "false");
+        if (!outcome.message.isEmpty()) end += QStringLiteral(",\"message\":") + jsonString(outcome.message);
         const QString line =
             QStringLiteral("{\"step\":%1,\"seconds\":%2,\"cpu_seconds\":%8,\"rows\":%3,\"status\":%4,\"max_stall_ms\":%5,\"peak_rss_mb\":%6%7}")
                 .arg(jsonString(step))
@@ -295,18 +269,18 @@ void proceed(const ActionList::TaskItem& item, const Step& step) {
 // Runs one action-list item through the dispatcher.
 Outcome runStep(wMain& w, const Step& step) {
     const ActionList::TaskItem* item = ActionList::findTask(step.text);
-    if (!item) return {true, QStringLiteral("no such action-list item"), false};
-    if (!taskBuilt(*item)) return {true, QStringLiteral("its task is not built yet"), false};
+    if (!item) return Outcome::refusal(QStringLiteral("no such action-list item"));
+    if (!taskBuilt(*item)) return Outcome::refusal(QStringLiteral("its task is not built yet"));
     // Each step starts with its dialog closed, whatever the step before left.
     w.closeTaskDialogs();
     mCodeBaseGlv::SETpFindVisible(false);
     mCodeBaseGlv::SETpInsertVisible(false);
     mCodeBaseGlv::SETpColumnVisible(false);
-    const QString statusBefore = w.lblInfo->text();
+    const StepWatch watch(w);
     w.sListSelected(step.text, 1);
     w.sListSelected(step.text, 2);
     proceed(*item, step);
-    const Outcome outcome = settle(w, statusBefore);
+    const Outcome outcome = watch.settle(stepTimeoutMs(), stepMessages());
     w.closeTaskDialogs();
     return outcome;
 }
@@ -318,6 +292,8 @@ bool report(StepMeter& meter, const QString& step, wMain& w, const Outcome& outc
         std::fprintf(stderr, "step \"%s\" refused: %s\n", qPrintable(step), qPrintable(outcome.message));
     else if (!outcome.finished)
         std::fprintf(stderr, "step \"%s\" did not finish; the run ends\n", qPrintable(step));
+    else if (outcome.failed)
+        std::fprintf(stderr, "step \"%s\" failed: %s\n", qPrintable(step), qPrintable(outcome.message));
     meter.report(step, w, outcome);
     if (!outcome.finished && !outcome.refused) {
         std::fflush(stdout);
@@ -374,9 +350,10 @@ int runBench(int argc, char** argv) {
         const char* starter = o.openKind == "csv" ? "OpenCSV" : o.openKind == "tab" ? "OpenTAB" : "OpenText";
         StepMeter meter;
         stepMessages().clear();
-        const QString statusBefore = w.lblInfo->text();
+        const StepWatch watch(w);
         ActionTable::runStarter(QLatin1String(starter), w);
-        if (!report(meter, "open " + o.openKind, w, settle(w, statusBefore))) result = kStepFailed;
+        const Outcome outcome = watch.settle(stepTimeoutMs(), stepMessages());
+        if (!report(meter, "open " + o.openKind, w, outcome)) result = kStepFailed;
     }
     platform::GridStore& grid = w.lstGrid->store();
     for (const Step& step : o.steps) {
@@ -409,9 +386,12 @@ int runBench(int argc, char** argv) {
         answers.savePath = o.saveFile;
         StepMeter meter;
         stepMessages().clear();
-        const QString statusBefore = w.lblInfo->text();
+        const FileState before = fileState(o.saveFile);
+        const StepWatch watch(w);
         ActionTable::runStarter(QStringLiteral("SaveChoice"), w);
-        if (!report(meter, "save " + o.saveKind, w, settle(w, statusBefore))) result = kStepFailed;
+        Outcome outcome = watch.settle(stepTimeoutMs(), stepMessages());
+        judgeSave(outcome, before, o.saveFile, grid.ListCount() == 0);
+        if (!report(meter, "save " + o.saveKind, w, outcome)) result = kStepFailed;
     }
     delete &w;
     return result;

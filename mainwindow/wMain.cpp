@@ -338,6 +338,7 @@ void wMain::timCheckUpdates_Action() {
 bool wMain::tryBeginJob() {
     if (busy_) return false;
     busy_ = true;
+    ++jobsBegun_;
     return true;
 }
 

@@ -69,6 +69,8 @@ public:
     bool busy() const { return busy_; }
     bool tryBeginJob();
     void endJob();
+    // How many jobs have begun since the window was made: whether a request started one.
+    int jobsBegun() const { return jobsBegun_; }
 
     // The format the toolbar's Save passes on for an output choice: "XLS", "TAB", "CSV", "Custom",
     // "Text"; empty for any other value.
@@ -158,4 +160,5 @@ private:
     const QString pWindowName = QStringLiteral("Main");
     WindowPlace place_{this, pWindowName};
     bool busy_ = false;
+    int jobsBegun_ = 0;
 };

@@ -51,7 +51,13 @@ UnhandledExceptionHandler& handlerSlot() {
     return handler;
 }
 
+SliceClock& sliceClock() {
+    static SliceClock clock = nullptr;
+    return clock;
+}
+
 std::int64_t monotonicNs() {
+    if (const SliceClock clock = sliceClock()) return clock();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -217,6 +223,8 @@ void yieldNow() {
 bool inThread() { return Scheduler::instance().current() != nullptr; }
 
 int runningThreadCount() { return Scheduler::instance().count(); }
+
+void setSliceClock(SliceClock clock) { sliceClock() = clock; }
 
 void setUnhandledExceptionHandler(UnhandledExceptionHandler handler) {
     handlerSlot() = std::move(handler);

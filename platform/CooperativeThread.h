@@ -50,4 +50,8 @@ void setUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 // Runs the event loop until every thread has ended or the time is up (tests and the bench).
 bool waitForThreads(int timeoutMs = 600000);
 
+// Tests: the monotonic clock, in nanoseconds, that time slices are measured on (nullptr: the real one).
+using SliceClock = std::int64_t (*)();
+void setSliceClock(SliceClock clock);
+
 } // namespace platform

@@ -56,6 +56,8 @@ void GridStore::noteRows(Change change, int first, int last) {
     note(change);
 }
 
+unsigned GridStore::PendingChanges() const { return d->pending; }
+
 unsigned GridStore::TakeChanges() {
     const unsigned p = d->pending;
     d->pending = 0;

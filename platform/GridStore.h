@@ -135,6 +135,8 @@ public:
         RowsCleared = 32,       // every row deleted: a new grid, shown from its start
     };
     unsigned TakeChanges();
+    // The changes recorded and not taken yet: 0 once a view has taken them all.
+    unsigned PendingChanges() const;
     // The rows whose cells or selection changed since the last TakeChanges() lie within
     // ChangedFirstRow() .. ChangedLastRow(); both -1 when none did.
     int ChangedFirstRow() const;

@@ -1,12 +1,13 @@
 #include "platform/HttpGet.h"
 
+#include "platform/Seams.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace platform {
 
@@ -49,19 +50,13 @@ HttpGet::HttpGet(const QUrl& url, int limitMs, QIODevice* target, qint64 maxBody
     });
     connect(reply_, &QIODevice::readyRead, this, &HttpGet::take);
     connect(reply_, &QNetworkReply::finished, this, &HttpGet::onFinished);
-    if (limitMs > 0) {
-        limit_ = new QTimer(this);
-        limit_->setSingleShot(true);
-        limit_->setTimerType(Qt::PreciseTimer);  // a coarse timer may end up to 5% early
-        connect(limit_, &QTimer::timeout, this, [this] { fail(kTimedOut); });
-        limit_->start(limitMs);
-    }
+    // Once the transfer has ended, the limit's end does nothing.
+    if (limitMs > 0) timers().singleShot(limitMs, this, [this] { fail(kTimedOut); });
 }
 
 HttpGet::~HttpGet() { cancel(); }
 
 void HttpGet::cancel() {
-    if (limit_) limit_->stop();
     if (!reply_) return;
     QNetworkReply* r = reply_;
     reply_ = nullptr;

@@ -8,7 +8,6 @@
 
 class QIODevice;
 class QNetworkReply;
-class QTimer;
 
 namespace platform {
 
@@ -52,7 +51,6 @@ private:
     void end();
 
     QNetworkReply* reply_ = nullptr;
-    QTimer* limit_ = nullptr;
     QPointer<QIODevice> target_;
     qint64 maxBodyBytes_;
     QByteArray body_;

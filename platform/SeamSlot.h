@@ -19,6 +19,8 @@ public:
     }
     // nullptr: back to the default.
     static void set(std::unique_ptr<Seam> seam) { current() = std::move(seam); }
+    // Sets `seam` and hands back the one it replaces (nullptr when the default was in use).
+    static std::unique_ptr<Seam> exchange(std::unique_ptr<Seam> seam) { return std::exchange(current(), std::move(seam)); }
     // What a reset goes back to; empty: the real one.
     static void setDefault(Factory factory) {
         fallback() = std::move(factory);

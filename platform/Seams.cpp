@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextToSpeech>
+#include <QTimer>
 
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace platform {
 
@@ -58,6 +60,14 @@ private:
     QElapsedTimer timer_;
 };
 
+class QtTimers : public Timers {
+public:
+    void singleShot(int ms, QObject* owner, std::function<void()> expire) override {
+        // A coarse timer may end up to 5% early.
+        QTimer::singleShot(ms, Qt::PreciseTimer, owner, std::move(expire));
+    }
+};
+
 // Qt's speech engine speaks one text at a time; later texts wait their turn.
 class QtSpeech : public SpeechEngine {
 public:
@@ -94,6 +104,7 @@ private:
 using MessagesSlot = SeamSlot<MessageSink, DialogMessages>;
 using FileDialogsSlot = SeamSlot<FileDialogs, NativeFileDialogs>;
 using ClockSlot = SeamSlot<Clock, SteadyClock>;
+using TimersSlot = SeamSlot<Timers, QtTimers>;
 using SpeechSlot = SeamSlot<SpeechEngine, QtSpeech>;
 
 } // namespace
@@ -126,11 +137,13 @@ QString FileDialogs::chosen(const QString& path) {
 MessageSink& messages() { return MessagesSlot::get(); }
 FileDialogs& fileDialogs() { return FileDialogsSlot::get(); }
 Clock& clock() { return ClockSlot::get(); }
+Timers& timers() { return TimersSlot::get(); }
 SpeechEngine& speech() { return SpeechSlot::get(); }
 
 void setMessages(std::unique_ptr<MessageSink> s) { MessagesSlot::set(std::move(s)); }
 void setFileDialogs(std::unique_ptr<FileDialogs> d) { FileDialogsSlot::set(std::move(d)); }
-void setClock(std::unique_ptr<Clock> c) { ClockSlot::set(std::move(c)); }
+std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> c) { return ClockSlot::exchange(std::move(c)); }
+void setTimers(std::unique_ptr<Timers> t) { TimersSlot::set(std::move(t)); }
 void setSpeech(std::unique_ptr<SpeechEngine> e) { SpeechSlot::set(std::move(e)); }
 
 void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -66,6 +67,14 @@ public:
     virtual double seconds() const = 0;
 };
 
+// Time limits. The real ones are Qt's precise timers; tests end a limit when they choose.
+class Timers {
+public:
+    virtual ~Timers() = default;
+    // Runs `expire` once on the event loop `ms` from now, unless `owner` is gone by then.
+    virtual void singleShot(int ms, QObject* owner, std::function<void()> expire) = 0;
+};
+
 class SpeechEngine {
 public:
     virtual ~SpeechEngine() = default;
@@ -77,12 +86,15 @@ public:
 MessageSink& messages();
 FileDialogs& fileDialogs();
 Clock& clock();
+Timers& timers();
 SpeechEngine& speech();
 
 // Replace a seam; passing nullptr restores the real one.
 void setMessages(std::unique_ptr<MessageSink> sink);
 void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
-void setClock(std::unique_ptr<Clock> clock);
+// Answers the clock it replaces (empty when it was the real one, not used yet), to be put back.
+std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> clock);
+void setTimers(std::unique_ptr<Timers> timers);
 void setSpeech(std::unique_ptr<SpeechEngine> engine);
 
 // What a seam reset with nullptr goes back to: the real dialogs unless a test program said

@@ -2,18 +2,15 @@
 #include "controls/sourcelist/SourceList.h"
 
 #include "controls/sourcelist/SourceListScroller.h"
+#include "platform/Seams.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <chrono>
 
-std::int64_t SourceList::ticks() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000;
-}
+std::int64_t SourceList::ticks() { return static_cast<std::int64_t>(platform::clock().seconds() * 60); }
 
 SourceListRow* SourceList::getRowFromY(const SourceListRows& rows, int y) const {
     for (const auto& row : rows) {

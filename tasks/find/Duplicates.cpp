@@ -133,6 +133,11 @@ std::uint64_t hashKey(std::span<const QAnyStringView> key) {
     return fold(hashBytes(bytes.data(), bytes.size(), kLatin1Seed), lengths);
 }
 
+KeyHash& forcedKeyHash() {
+    static KeyHash hash = nullptr;
+    return hash;
+}
+
 // The key cells of a row where they lie; empty views for cells past the stored ones.
 void loadKey(const platform::GridStore& grid, const std::vector<int>& columns, int row,
              std::vector<QAnyStringView>& into) {
@@ -237,7 +242,8 @@ DuplicateIndex::DuplicateIndex(const platform::GridStore& grid, std::vector<int>
 std::uint64_t DuplicateIndex::hashRow(const platform::GridStore& grid, const std::vector<int>& keyColumns, int row) {
     thread_local std::vector<QAnyStringView> key;
     loadKey(grid, keyColumns, row, key);
-    return finalMix(hashKey(key));
+    const KeyHash forced = forcedKeyHash();
+    return finalMix(forced ? forced(key) : hashKey(key));
 }
 
 bool DuplicateIndex::offer(int row) { return offer(row, hashRow(grid_, columns_, row)); }
@@ -288,6 +294,8 @@ void DuplicateIndex::grow() {
     for (const Slot& slot : old)
         if (slot.row >= 0) insert(hashRow(grid_, columns_, slot.row), slot.row);
 }
+
+void setKeyHashForTests(KeyHash hash) { forcedKeyHash() = hash; }
 
 bool startDuplicates(wMain& w, std::vector<int> keyColumns, QPointer<QWidget> origin) {
     auto columns = std::make_shared<const std::vector<int>>(std::move(keyColumns));

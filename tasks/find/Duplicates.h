@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class wMain;
@@ -47,6 +48,11 @@ private:
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
+
+// Tests only: a hash taken in place of the key's own (nullptr: the real one again), so that keys
+// that differ can be made to hash alike. Set it while no task runs.
+using KeyHash = std::uint64_t (*)(std::span<const QAnyStringView> key);
+void setKeyHashForTests(KeyHash hash);
 
 // "Show Duplicate Rows" over the given key columns (taken now). The dialog that asked, if any, is
 // closed at the end. False when another job runs.

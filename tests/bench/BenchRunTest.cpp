@@ -1,5 +1,7 @@
 // vellumax-bench as a user runs it: every step's line says whether it was refused or did not
-// finish, and such a run exits non-zero.
+// finish, and a save's whether it wrote the file; a run where a step did not do its work exits
+// non-zero.
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,7 +55,84 @@ TEST_F(BenchRun, FinishedStepsExitZero) {
         EXPECT_FALSE(step["refused"].toBool()) << step["step"].toString().toStdString();
         EXPECT_FALSE(step.contains("message"));
     }
+    EXPECT_FALSE(r.steps[1].contains("wrote")) << "only saves write files";
+    EXPECT_TRUE(r.steps[2]["wrote"].toBool());
     EXPECT_TRUE(QFileInfo(out).size() > 0);
+}
+
+// Both rows are inserted, and the two completion texts are equal.
+TEST_F(BenchRun, TheSameStepTwiceFinishesTwice) {
+    const BenchResult r = bench({"run", "--open", "csv", csv, "--current-row", "0", "--step", "Insert Blank Row",
+                                 "--step", "Insert Blank Row"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_EQ(r.steps.size(), 3u);
+    int rows = 30000;
+    for (const QJsonObject& step : {r.steps[1], r.steps[2]}) {
+        EXPECT_TRUE(step["finished"].toBool());
+        EXPECT_FALSE(step["refused"].toBool());
+        EXPECT_TRUE(step["status"].toString().startsWith("Action Complete: 1 Row Inserted"));
+        EXPECT_EQ(step["rows"].toInt(), ++rows);
+    }
+}
+
+TEST_F(BenchRun, ASaveSaysWhetherItWroteTheFile) {
+    const QString empty = dir.filePath("empty.csv");
+    const QString text = dir.filePath("lines.txt");
+    for (const auto& [path, content] : {std::pair{empty, QByteArray()}, std::pair{text, QByteArray("a\nb\n")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QString old = dir.filePath("old.csv");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old,\r");
+    }
+    const struct {
+        const char* name;
+        QStringList open;
+        QString out;
+        int exitCode;
+        bool refused;
+        bool wrote;
+        QString message;  // its start
+    } cases[] = {
+        {"rows, a new file", {"csv", csv}, dir.filePath("new.csv"), 0, false, true, ""},
+        {"rows, over an older file", {"csv", csv}, old, 0, false, true, ""},
+        // Nothing to write is no failure, but no file is written either.
+        {"an empty grid", {"csv", empty}, dir.filePath("none.csv"), 0, false, false, "the grid is empty: no file written"},
+        {"an empty grid, an older file kept", {"csv", empty}, old, 0, false, false, "the grid is empty"},
+        {"into a missing folder", {"csv", csv}, dir.filePath("missing/out.csv"), 3, true, false,
+         "The File Could Not Be Saved ..."},
+        {"a text file as CSV", {"text", text}, dir.filePath("text.csv"), 3, true, false,
+         "You Cannot Save a Text File as a CSV ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray oldBytes = [&] {
+            QFile f(c.out);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const BenchResult r = bench(QStringList{"run", "--open"} << c.open << "--save" << "csv" << c.out);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
+        ASSERT_EQ(r.steps.size(), 2u) << r.errors.toStdString();
+        const QJsonObject& save = r.steps[1];
+        EXPECT_EQ(save["step"].toString(), "save csv");
+        EXPECT_EQ(save["refused"].toBool(), c.refused);
+        EXPECT_EQ(save["finished"].toBool(), !c.refused);
+        ASSERT_TRUE(save.contains("wrote"));
+        EXPECT_EQ(save["wrote"].toBool(), c.wrote);
+        EXPECT_EQ(save.contains("message"), !c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(save["message"].toString().startsWith(c.message)) << save["message"].toString().toStdString();
+        }
+        QFile written(c.out);
+        const QByteArray now = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        if (c.wrote) EXPECT_TRUE(now.size() > 1000 && now != oldBytes);
+        else EXPECT_EQ(now, oldBytes);
+        EXPECT_EQ(QFileInfo::exists(c.out), c.wrote || !oldBytes.isEmpty());
+    }
 }
 
 TEST_F(BenchRun, RefusedStepsSayWhyAndTheRunFails) {
@@ -85,6 +165,8 @@ TEST_F(BenchRun, RefusedStepsSayWhyAndTheRunFails) {
     }
 }
 
+// With no wait at all the open, which runs on a cooperative thread and so only from the event
+// loop, cannot have finished, however fast the machine.
 TEST_F(BenchRun, AStepStillRunningWhenTheWaitEndsEndsTheRun) {
     const BenchResult r = bench({"run", "--open", "csv", csv, "--step-timeout", "0", "--all-columns", "--step", "Reverse Text"});
     EXPECT_EQ(r.exitCode, 3);

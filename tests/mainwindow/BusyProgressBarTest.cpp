@@ -38,17 +38,21 @@ TEST(BusyProgressBar, BusyIsABlockThatMoves) {
     EXPECT_GT(filledPixels(bar), 0);
     EXPECT_LT(filledPixels(bar), bar.width() / 2) << "not a full bar";
     const QImage before = bar.grab().toImage();
-    QTest::qWait(200);
-    EXPECT_NE(bar.busyBlock(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.busyBlock() != first; }, 60000));
     EXPECT_NE(bar.grab().toImage(), before);
 
-    // It turns back at the end instead of leaving the groove.
-    for (int i = 0; i < 120; ++i) {
-        QTest::qWait(10);
+    // It goes out to the end and turns back there instead of leaving the groove, step by step.
+    QRect last = bar.busyBlock();
+    bool turned = false;
+    for (int step = 0; step < 200 && !turned; ++step) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.busyBlock() != last; }, 60000));
         const QRect block = bar.busyBlock();
         ASSERT_GE(block.left(), 0);
         ASSERT_LE(block.right(), bar.width());
+        turned = block.left() < last.left();
+        last = block;
     }
+    EXPECT_TRUE(turned);
 }
 
 TEST(BusyProgressBar, WithARangeItDrawsAsAnyProgressBar) {

@@ -4,12 +4,11 @@
 #include "controls/sourcelist/SourceList.h"
 #include "mainwindow/wFind.h"
 #include "mainwindow/wInsert.h"
+#include "support/ListClicks.h"
 #include "support/Recorders.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyleHints>
 #include <QTest>
 
 namespace {
@@ -30,16 +29,9 @@ protected:
     }
     SourceListTitle* title(int index) { return dynamic_cast<SourceListTitle*>(list->Item(index)); }
 
-    // The middle of the band of a row the list has laid out.
-    static QPoint middleOf(const SourceListRow* r) { return QPoint(100, r->rowTop + 10); }
-    void click(const SourceListRow* r) { QTest::mouseClick(list, Qt::LeftButton, {}, middleOf(r)); }
+    void click(const SourceListRow* r) { ListClicks::click(list, r); }
     // As the mouse delivers it: press, release, double-click event, release.
-    void doubleClickRow(const SourceListRow* r) {
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        click(r);
-        QTest::mouseDClick(list, Qt::LeftButton, {}, middleOf(r));
-        QTest::mouseRelease(list, Qt::LeftButton, {}, middleOf(r));
-    }
+    void doubleClickRow(const SourceListRow* r) { ListClicks::doubleClick(list, r); }
 
     SourceList* list = nullptr;
 };

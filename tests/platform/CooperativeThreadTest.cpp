@@ -2,10 +2,10 @@
 #include "platform/Seams.h"
 #include "support/LambdaThread.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -18,12 +18,17 @@ void start(std::function<void()> f, int priority = 20) {
     t->Run();
 }
 
-// Busy work for about `ms` milliseconds, yielding all the while.
-void spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) platform::yield();
-}
+// The clock time slices are measured on, moved by the test alone: a slice at priority 20 is 10 ms.
+std::int64_t fakeNs = 0;
+constexpr std::int64_t kSliceNs = 10'000'000;
+
+struct FakeSliceClock {
+    FakeSliceClock() {
+        fakeNs = 0;
+        platform::setSliceClock([] { return fakeNs; });
+    }
+    ~FakeSliceClock() { platform::setSliceClock(nullptr); }
+};
 
 } // namespace
 
@@ -53,10 +58,10 @@ TEST(CooperativeThread, TwoThreadsInterleaveAtTheirSlices) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2}));
 }
 
-// Counts the timeouts of a 20 ms timer: how often the event loop got its turn.
+// Counts the timeouts of a zero-interval timer: how often the event loop got its turn.
 struct Ticks {
     Ticks() {
-        timer.setInterval(20);
+        timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
         timer.start();
     }
@@ -65,33 +70,59 @@ struct Ticks {
 };
 
 TEST(CooperativeThread, TimerKeepsFiringWhileAThreadComputes) {
+    FakeSliceClock clock;
     Ticks ticks;
     bool ranInThread = false;
     start([&] {
         ranInThread = platform::inThread();
-        spin(300);
+        // Each round is a microsecond of work; a thread that never gave way would end its rounds
+        // with no tick seen.
+        for (int i = 0; i < 100'000'000 && ticks.count < 3; ++i) {
+            fakeNs += 1000;
+            platform::yield();
+        }
     });
-    ASSERT_TRUE(platform::waitForThreads(5000));
+    ASSERT_TRUE(platform::waitForThreads(60000));
     EXPECT_TRUE(ranInThread);
-    EXPECT_GE(ticks.count, 8);  // about 15 expected; a thread that never gave way would allow none
+    EXPECT_GE(ticks.count, 3);
 }
 
-TEST(CooperativeThread, AThreadGivingWayOnlyBetweenLongStretchesStillLetsTimersFire) {
-    Ticks ticks;
-    start([] {
-        // Stretches of 2 ms: far fewer calls than a per-cell yield needs before it looks at the clock.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) {
-            QElapsedTimer stretch;
-            stretch.start();
-            while (stretch.nsecsElapsed() < 2000000) {
-            }
+// The thread started second runs only when the first gives way.
+TEST(CooperativeThread, YieldGivesWayOnceTheSliceIsUsedUpAndNotBefore) {
+    FakeSliceClock clock;
+    int otherRan = 0;
+    int calls = 0;
+    start([&] {
+        while (otherRan == 0 && calls < 1'000'000) {
+            fakeNs += 1000;
+            ++calls;
+            platform::yield();
+        }
+    });
+    start([&] { ++otherRan; });
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(otherRan, 1);
+    EXPECT_GE(calls, kSliceNs / 1000) << "gave way before the slice was used up";
+    EXPECT_LT(calls, kSliceNs / 1000 + 1000) << "looked at the clock too seldom";
+}
+
+// A thread giving way only between long stretches of work (2 ms here) gives way at the first call
+// past its slice, however few calls that is.
+TEST(CooperativeThread, YieldIfDueLooksAtTheClockAtOnce) {
+    FakeSliceClock clock;
+    int otherRan = 0;
+    int stretches = 0;
+    start([&] {
+        while (otherRan == 0 && stretches < 1000) {
+            fakeNs += 2'000'000;
+            ++stretches;
             platform::yieldIfDue();
         }
     });
-    ASSERT_TRUE(platform::waitForThreads(5000));
-    EXPECT_GE(ticks.count, 8);
+    start([&] { ++otherRan; });
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_EQ(otherRan, 1);
+    EXPECT_EQ(stretches, kSliceNs / 2'000'000);
 }
 
 TEST(CooperativeThread, ExceptionGoesToTheHandlerAndTheNextThreadRuns) {

@@ -312,7 +312,9 @@ TEST_F(GridView, StoreChangesReachTheModelInOneBatch) {
     EXPECT_EQ(model->rowCount(), 8);
     EXPECT_EQ(changed.count() + inserted.count() + reset.count(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 508; }));
-    QTest::qWait(50);
+    // Every change taken: no later refresh can bring more.
+    EXPECT_EQ(box.store().PendingChanges(), 0u);
+    QApplication::processEvents();
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(reset.count(), 0);
@@ -323,7 +325,8 @@ TEST_F(GridView, StoreChangesReachTheModelInOneBatch) {
     box.InsertRow(3, QStringLiteral("NEW"));
     box.RemoveRow(100);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reset.count() == 1; }));
-    QTest::qWait(50);
+    EXPECT_EQ(box.store().PendingChanges(), 0u);
+    QApplication::processEvents();
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model->rowCount(), 507);
     EXPECT_EQ(model->data(model->index(3, 0)).toString(), QStringLiteral("NEW"));
@@ -491,11 +494,21 @@ TEST_F(GridView, OnlyChangesOnScreenRepaint) {
         }
     } counter;
     box.viewport()->installEventFilter(&counter);
-    auto paintsAfter = [&](const std::function<void()>& change) {
-        QApplication::processEvents();
+    // Whatever was asked to be painted is painted as the posted events are handled.
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    auto paintsAfter = [&](const std::function<void()>& change, bool repaints) {
+        settle();
         counter.paints = 0;
         change();
-        QTest::qWait(60);  // past the refresh interval
+        // The view takes the change at its next refresh.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.store().PendingChanges() == 0; }));
+        if (repaints) EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+        else settle();
         return counter.paints;
     };
     auto addRows = [&] {
@@ -516,7 +529,7 @@ TEST_F(GridView, OnlyChangesOnScreenRepaint) {
         {"row removed", [&] { box.RemoveRow(150); }, true},
     };
     for (const Case& c : cases) {
-        const int n = paintsAfter(c.change);
+        const int n = paintsAfter(c.change, c.repaints);
         EXPECT_EQ(n > 0, c.repaints) << c.name << " " << n;
     }
     EXPECT_EQ(box.model()->rowCount(), box.ListCount());

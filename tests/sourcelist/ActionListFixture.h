@@ -3,6 +3,7 @@
 // event it raises written to a log.
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
+#include "platform/Seams.h"
 #include "support/PrintQString.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,16 @@
 
 #include <memory>
 
+// Moves only when the test moves it.
+class TestClock : public platform::Clock {
+public:
+    explicit TestClock(const double* now) : now_(now) {}
+    double seconds() const override { return *now_; }
+
+private:
+    const double* now_;
+};
+
 class ActionListFixture : public ::testing::Test {
 protected:
     // Rows as laid out unscrolled, everything collapsed:
@@ -23,6 +34,8 @@ protected:
     static constexpr int kHeight = 220;
 
     void SetUp() override {
+        // The list times double clicks on the program's clock.
+        platform::setClock(std::make_unique<TestClock>(&now));
         window = std::make_unique<QWidget>();
         window->resize(kWidth + 40, kHeight + 60);
         list = new SourceList(window.get());
@@ -44,7 +57,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override {
+        window.reset();
+        platform::setClock(nullptr);
+    }
 
     virtual void fill() {
         actions = list->AddTitle(std::make_unique<SourceListTitle>(list, "ACTIONS", false));
@@ -78,7 +94,10 @@ protected:
     void click(QPoint p) { QTest::mouseClick(list, Qt::LeftButton, {}, p); }
     void key(Qt::Key k) { QTest::keyClick(list, k); }
     QImage shot() { return list->grab().toImage(); }
-    static int doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+    // The next press is no second click of the last one.
+    void pastDoubleClickTime() { now += QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0 + 0.1; }
+
+    double now = 1000;
 
     std::unique_ptr<QWidget> window;
     SourceList* list = nullptr;

@@ -43,7 +43,7 @@ TEST_F(Input, DoubleClickGivesSelectedDoubleClickedSelected) {
 
     // A real double click arrives as press, release, double-click event, release.
     log.clear();
-    QTest::qWait(doubleClickMs() + 100);
+    pastDoubleClickTime();
     click(middleOf(find));
     QTest::mouseDClick(list, Qt::LeftButton, {}, middleOf(find));
     release(middleOf(find));
@@ -63,7 +63,7 @@ TEST_F(Input, ThirdPressAfterADoubleClickStartsANewClick) {
 
 TEST_F(Input, PressesFartherApartThanTheIntervalAreSingleClicks) {
     click(middleOf(insert));
-    QTest::qWait(doubleClickMs() + 100);
+    pastDoubleClickTime();
     click(middleOf(insert));
     EXPECT_EQ(log, (QStringList{"FolderSelected Insert", "FolderSelected Insert"}));
 }

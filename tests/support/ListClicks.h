@@ -2,10 +2,13 @@
 // The action list's rows reached as a user reaches them: found by the text they show, clicked
 // and double-clicked with the mouse.
 #include "controls/sourcelist/SourceList.h"
+#include "platform/Seams.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
+
+#include <memory>
 
 namespace ListClicks {
 
@@ -14,9 +17,30 @@ inline QPoint middleOf(const SourceListRow* r) { return QPoint(100, r->rowTop + 
 
 inline void click(SourceList* list, const SourceListRow* r) { QTest::mouseClick(list, Qt::LeftButton, {}, middleOf(r)); }
 
-// Press, release, double-click event, release, after the last click's double-click time.
+// The program's clock, which the list times double clicks on, standing still while it lives, a
+// double-click time past the clock it stands in for; that one is put back at the end.
+class HeldClock : public platform::Clock {
+public:
+    HeldClock() = default;
+    double seconds() const override { return now_; }
+
+    static std::unique_ptr<platform::Clock> holdPastAnyClick() {
+        auto held = std::make_unique<HeldClock>();
+        held->now_ = platform::clock().seconds() + QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0 + 1;
+        return platform::setClock(std::move(held));
+    }
+
+private:
+    double now_ = 0;
+};
+
+// Press, release, double-click event, release: the two presses at one instant, which no earlier
+// click is within the double-click time of.
 inline void doubleClick(SourceList* list, const SourceListRow* r) {
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    struct PutBack {
+        std::unique_ptr<platform::Clock> previous = HeldClock::holdPastAnyClick();
+        ~PutBack() { platform::setClock(std::move(previous)); }
+    } putBack;
     click(list, r);
     QTest::mouseDClick(list, Qt::LeftButton, {}, middleOf(r));
     QTest::mouseRelease(list, Qt::LeftButton, {}, middleOf(r));

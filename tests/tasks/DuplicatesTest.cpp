@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -174,16 +175,20 @@ TEST_F(Duplicates, RandomGridsAgreeWithTheAllPairsReference) {
     }
 }
 
-TEST_F(Duplicates, IndexFollowsRowsAddedAfterItWasBuilt) {
+namespace {
+
+// Rows of two key cells added to a grid one at a time, each offered to an index made before it
+// with room for `room` rows (-1: the grid's rows then, none), its answers checked against the
+// all-pairs reference.
+void expectIndexAnswersAsRowsArrive(int rowCount, int room, const std::function<std::vector<QString>(int)>& keyOf) {
     platform::GridStore grid;
     grid.SetColumnCount(3);
-    tasks::find::DuplicateIndex index(grid, {1, 2});
+    tasks::find::DuplicateIndex index(grid, {1, 2}, room);
     Rows rows;
-    std::mt19937 random(7);
     std::vector<bool> found;
-    for (int r = 0; r < 2000; ++r) {
-        const std::vector<QString> cells = {QString::number(r), QString::number(random() % 40),
-                                            QString::number(random() % 40)};
+    for (int r = 0; r < rowCount; ++r) {
+        std::vector<QString> cells = keyOf(r);
+        cells.insert(cells.begin(), QString::number(r));
         grid.AddRow(std::span<const QString>(cells));
         rows.push_back({cells[1], cells[2]});
         found.push_back(index.offer(r));
@@ -191,4 +196,62 @@ TEST_F(Duplicates, IndexFollowsRowsAddedAfterItWasBuilt) {
     std::vector<bool> expected(rows.size(), false);
     for (int r : allPairsDuplicates(rows, {1, 2})) expected[r] = true;
     EXPECT_EQ(found, expected);
+}
+
+} // namespace
+
+TEST_F(Duplicates, IndexFollowsRowsAddedAfterItWasBuilt) {
+    std::mt19937 random(7);
+    expectIndexAnswersAsRowsArrive(2000, -1, [&](int) {
+        return std::vector<QString>{QString::number(random() % 40), QString::number(random() % 40)};
+    });
+}
+
+// Keys whose hashes agree are still compared cell by cell: with every key hashed alike, or by its
+// first character only, different keys must not be taken as duplicates, and equal keys still are.
+TEST_F(Duplicates, KeysThatHashAlikeAreStillComparedCellByCell) {
+    using tasks::find::setKeyHashForTests;
+    using Hash = tasks::find::KeyHash;
+    const struct {
+        const char* name;
+        Hash hash;
+    } hashes[] = {
+        {"every key alike", [](std::span<const QAnyStringView>) -> std::uint64_t { return 42; }},
+        {"first character only",
+         [](std::span<const QAnyStringView> key) -> std::uint64_t {
+             return key.empty() ? 0 : qHash(key[0].toString().left(1));
+         }},
+    };
+    const Rows grid = {{"ab", "x", "1"}, {"ac", "x", "1"}, {"ab", "y", "1"}, {"ab", "x", "2"},
+                       {"b", "x", "1"},  {"ab", "x", "1"}, {"ac", "x", "1"}, {"ab", "y", "2"}};
+    const struct {
+        const char* typed;
+        std::vector<int> selected;
+    } keys[] = {
+        {"1", {2, 3, 5, 6, 7}},
+        {"1 2", {3, 5, 6, 7}},
+        {"1 2 3", {5, 6}},
+        {"2 3", {1, 4, 5, 6}},
+    };
+    struct Restore {
+        ~Restore() { setKeyHashForTests(nullptr); }
+    } restore;
+    for (const auto& h : hashes) {
+        SCOPED_TRACE(h.name);
+        setKeyHashForTests(h.hash);
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.typed);
+            setGrid(grid);
+            runSpecific(QString::fromLatin1(k.typed));
+            EXPECT_EQ(selectedRows(), k.selected);
+        }
+        setGrid(grid);
+        runAll();
+        EXPECT_EQ(selectedRows(), (std::vector<int>{5, 6}));
+
+        // The index alone, growing past its room: the references are hashed again.
+        expectIndexAnswersAsRowsArrive(200, 4, [](int r) {
+            return std::vector<QString>{QStringLiteral("k%1").arg(r % 7), QString::number(r % 5)};
+        });
+    }
 }

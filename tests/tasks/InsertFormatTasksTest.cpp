@@ -340,6 +340,7 @@ TEST_F(InsertFormatClicks, EveryItemIsReachedThroughTheListAndTheDialogsProceed)
     select({0});
     oneColumn(1);
     doubleClick("Format As Octal");
+    ASSERT_TRUE(platform::waitForThreads(60000));
     doubleClick("Format As Binary");
     ASSERT_TRUE(platform::waitForThreads(60000));
     EXPECT_EQ(data(), (Rows{{"1110", "a@b.cd"}, {"x", "y"}})) << "12 in octal is 14, and 14 in binary 1110";

@@ -126,7 +126,12 @@ TEST_F(HelpWindow, ContextualClickPopsUpTheEditMenuWithoutChangingTheText) {
             enabled[item] = bar.item(item)->isEnabled();
         if (popped) popped->close();
     };
-    QTimer::singleShot(50, closeWhenShown);
+    // A popped-up menu waits in an event loop of its own: it is closed as soon as it is up.
+    QTimer whenShown;
+    QObject::connect(&whenShown, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget()) closeWhenShown();
+    });
+    whenShown.start(0);
     QTest::mouseClick(h.edtHelpText->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_EQ(popped, editMenu);
     // Nothing may change the read-only text: only Copy and Select All are on.
@@ -139,9 +144,9 @@ TEST_F(HelpWindow, ContextualClickPopsUpTheEditMenuWithoutChangingTheText) {
 
     // A plain click pops nothing up and still places the cursor.
     popped = nullptr;
-    QTimer::singleShot(50, closeWhenShown);
     QTest::mouseClick(h.edtHelpText->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(100);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(popped, nullptr);
     EXPECT_FALSE(h.edtHelpText->textCursor().hasSelection());
 }

@@ -49,6 +49,13 @@ public:
         stalled_.clear();
     }
 
+    // Lines not closed yet, from either end.
+    int openLines() const {
+        int open = 0;
+        for (const QTcpSocket* s : findChildren<QTcpSocket*>()) open += s->state() != QAbstractSocket::UnconnectedState;
+        return open;
+    }
+
     QStringList requested;
 
 private:

@@ -3,7 +3,6 @@
 
 #include "platform/Seams.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -139,18 +138,28 @@ TEST_F(UpdateFixture, ASilentServerIsGivenUpAfterFiveSecondsWhileTheProgramRunsO
     LocalHttpServer::Reply silent;
     silent.answer = false;
     server.route(kPage, silent);
+    auto recorder = std::make_unique<LimitRecorder>();
+    const auto limits = recorder->limits;
+    platform::setTimers(std::move(recorder));
+    auto c = std::make_shared<cAutoUpdate>();
+    std::weak_ptr<cAutoUpdate> alive = c;
+    c->sCheckVersion(nullptr, mCodebaseStd::fUpdateKey(), true);
+    c.reset();
+    ASSERT_EQ(limits->size(), 1u);
+    EXPECT_EQ(limits->front().ms, 5000);
+    // The server has the request, and the event loop goes on while the check waits for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requested.isEmpty(); }, 60000));
     int ticks = 0;
     QTimer other;
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
-    other.start(20);
-    QElapsedTimer clock;
-    clock.start();
-    check(true);
-    const qint64 ms = clock.elapsed();
-    EXPECT_GE(ms, 4900);
-    EXPECT_LT(ms, 8000);
-    // A 20 ms timer keeps firing all the while: nothing waits on the request.
-    EXPECT_GT(ticks, 150);
+    other.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 60000));
+    EXPECT_FALSE(alive.expired());
+    EXPECT_TRUE(shown->empty());
+    // Five seconds are up.
+    ASSERT_TRUE(limits->front().owner);
+    limits->front().expire();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.expired(); }, 60000));
     EXPECT_EQ(messages(), QStringList{kNoVersion});
 }
 

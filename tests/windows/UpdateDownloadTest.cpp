@@ -121,8 +121,9 @@ TEST_F(UpdateDownload, CancelAndCloseStopTheTransferAndLeaveNoFile) {
         EXPECT_EQ(wAutoUpdate::Existing(), nullptr) << closeBox;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(last.expired()) << closeBox;
+        // Whatever the server still sends finds no one to write it.
         server.release();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.openLines() == 0; }, 60000)) << closeBox;
         EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(",").toStdString();
     }
 }

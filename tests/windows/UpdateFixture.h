@@ -5,16 +5,21 @@
 #include "app/UpdateEntry.h"
 #include "app/mProgramInfo.h"
 #include "platform/MessageDialog.h"
+#include "platform/Seams.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "windows/cAutoUpdate.h"
 #include "windows/wAutoUpdate.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 struct ShownDialog {
     platform::MessageDialogText text;
@@ -34,6 +39,20 @@ public:
     std::shared_ptr<std::vector<ShownDialog>> log = std::make_shared<std::vector<ShownDialog>>();
     std::shared_ptr<std::deque<platform::MessageButton>> answers =
         std::make_shared<std::deque<platform::MessageButton>>();
+};
+
+// Keeps each time limit asked for; the test ends it.
+class LimitRecorder : public platform::Timers {
+public:
+    struct Limit {
+        int ms;
+        QPointer<QObject> owner;
+        std::function<void()> expire;
+    };
+    void singleShot(int ms, QObject* owner, std::function<void()> expire) override {
+        limits->push_back({ms, owner, std::move(expire)});
+    }
+    std::shared_ptr<std::vector<Limit>> limits = std::make_shared<std::vector<Limit>>();
 };
 
 class UpdateFixture : public ::testing::Test {
@@ -61,6 +80,7 @@ protected:
         mCodebaseStd::setUpdateCheck({});
         mCodebaseStd::SETpUpdateHost(QString());
         cAutoUpdate::setPageLimitMs(5000);
+        platform::setTimers(nullptr);
         platform::setMessageDialogs(nullptr);
         platform::setFileDialogs(nullptr);
     }

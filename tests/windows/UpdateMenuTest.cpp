@@ -57,11 +57,20 @@ TEST_F(UpdateFromMainWindow, StartupTimerChecksOnlyWhenTheSettingSaysSo) {
         const char* setting;
         bool asks;
     } cases[] = {{"TRUE", true}, {"true", true}, {"FALSE", false}, {"", false}};
+    // A check starts its request, with its time limit, at once.
+    auto recorder = std::make_unique<LimitRecorder>();
+    const auto limits = recorder->limits;
+    platform::setTimers(std::move(recorder));
     for (const Case& c : cases) {
         server.requested.clear();
+        limits->clear();
         mGeneralSettings::SETpUpdateAtStartup(c.setting);
         m.timCheckUpdates_Action();
-        QTest::qWait(300);
+        ASSERT_EQ(limits->size(), c.asks ? 1u : 0u) << c.setting;
+        // The check has ended when its request is gone.
+        if (c.asks) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !limits->front().owner; }, 60000)) << c.setting;
+        }
         EXPECT_EQ(server.requested.size(), c.asks ? 1 : 0) << c.setting;
         EXPECT_TRUE(shown->empty()) << c.setting;  // the same version: nothing to say at start-up
     }
