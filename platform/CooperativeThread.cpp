@@ -17,6 +17,9 @@
 #if defined(VELLUMAX_ASAN_FIBERS)
 #include <sanitizer/common_interface_defs.h>
 #endif
+#if defined(VELLUMAX_TSAN_FIBERS)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace ctx = boost::context;
 
@@ -56,6 +59,20 @@ SliceClock& sliceClock() {
     return clock;
 }
 
+// ThreadSanitizer keeps a context per fiber and is told of each jump just before it makes it; the
+// switch also orders what one fiber did before what the next one does, as the single OS thread does.
+#if defined(VELLUMAX_TSAN_FIBERS)
+void* tsanCurrentFiber() { return __tsan_get_current_fiber(); }
+void* tsanCreateFiber() { return __tsan_create_fiber(0); }
+void tsanDestroyFiber(void* fiber) { __tsan_destroy_fiber(fiber); }
+void tsanSwitchTo(void* fiber) { __tsan_switch_to_fiber(fiber, 0); }
+#else
+void* tsanCurrentFiber() { return nullptr; }
+void* tsanCreateFiber() { return nullptr; }
+void tsanDestroyFiber(void*) {}
+void tsanSwitchTo(void*) {}
+#endif
+
 std::int64_t monotonicNs() {
     if (const SliceClock clock = sliceClock()) return clock();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -72,6 +89,14 @@ struct Thread::Fiber {
     std::exception_ptr error;
     const void* stackBottom = nullptr;
     std::size_t stackSize = 0;
+    void* tsanFiber = nullptr;  // ThreadSanitizer's context for this fiber, once it is made
+
+    Fiber() = default;
+    Fiber(const Fiber&) = delete;
+    Fiber& operator=(const Fiber&) = delete;
+    ~Fiber() {
+        if (tsanFiber) tsanDestroyFiber(tsanFiber);
+    }
 };
 
 class Scheduler : public QObject {
@@ -92,7 +117,10 @@ public:
     void yieldFromFiber() {
         Thread* t = current_;
         Thread::Fiber* f = t->fiber_;
-        switchOut(f, [&] { f->caller = std::move(f->caller).resume(); });
+        switchOut(f, [&] {
+            tsanSwitchTo(rootTsanFiber_);
+            f->caller = std::move(f->caller).resume();
+        });
     }
 
     // Checked on every yield: cheap counter, clock only every few hundred calls.
@@ -132,8 +160,12 @@ private:
         const double sliceMs = t->Priority > 0 ? t->Priority * 0.5 : 0.5;
         sliceEndNs = monotonicNs() + static_cast<std::int64_t>(sliceMs * 1e6);
         yieldCounter = 0;
+        rootTsanFiber_ = tsanCurrentFiber();
 
         if (!f->fiber) {
+            // Making the fiber jumps onto its stack and back once: announced as the fiber's own.
+            f->tsanFiber = tsanCreateFiber();
+            tsanSwitchTo(f->tsanFiber);
             f->fiber = ctx::fiber(std::allocator_arg, HeapStack{&f->stackBottom, &f->stackSize}, [t, f](ctx::fiber&& caller) {
 #if defined(VELLUMAX_ASAN_FIBERS)
                 __sanitizer_finish_switch_fiber(nullptr, &Scheduler::instance().rootBottom_,
@@ -150,10 +182,14 @@ private:
                 __sanitizer_start_switch_fiber(nullptr, Scheduler::instance().rootBottom_,
                                                Scheduler::instance().rootSize_);
 #endif
+                // ThreadSanitizer is not switched back here but by the root when the fiber has
+                // ended: the frames that end it are still left on the fiber's own context.
                 return std::move(f->caller);
             });
+            tsanSwitchTo(rootTsanFiber_);
         }
         resumeFiber(f);
+        if (f->finished) tsanSwitchTo(rootTsanFiber_);  // an ended fiber does not switch back itself
         current_ = nullptr;
 
         if (f->finished) {
@@ -170,6 +206,7 @@ private:
     }
 
     void resumeFiber(Thread::Fiber* f) {
+        tsanSwitchTo(f->tsanFiber);
 #if defined(VELLUMAX_ASAN_FIBERS)
         void* fake = nullptr;
         // The fiber's stack: our own allocation, its top kept in the fiber's record.
@@ -192,6 +229,7 @@ public:
     std::vector<QEventLoop*> idleWaiters_;
     const void* rootBottom_ = nullptr;
     std::size_t rootSize_ = 0;
+    void* rootTsanFiber_ = nullptr;
 };
 
 Thread::Thread() : fiber_(new Fiber) {}
