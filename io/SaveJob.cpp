@@ -4,7 +4,6 @@
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
 #include "mainwindow/JobThread.h"
-#include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 #include "platform/CheckedFile.h"
 #include "platform/CooperativeThread.h"
