@@ -136,7 +136,7 @@ bool CheckedFile::open(OpenMode mode) {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     name_ = path.mid(slash + 1).toStdString();
-    if (name_.empty()) return refuse(errorText(EISDIR));
+    if (name_.empty()) return refuse(errorText(path.isEmpty() ? ENOENT : EISDIR));   // "" or "folder/"
     folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0 && errno == EACCES) folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) return refuse(errorText(errno));
