@@ -48,6 +48,15 @@ std::array<QString, kLines> currentValues() {
     return values;
 }
 
+// The old file stays as it was unless the new one reached the disk whole. Nothing of the new one
+// is left when this returns false, with the system's reason.
+bool writeFile(const QByteArray& bytes, QString& reason) {
+    platform::CheckedFile file(fSettingsFilePath());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    reason = file.errorString();
+    return false;
+}
+
 void saveCurrent() {
     const auto v = currentValues();
     sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5]);
@@ -98,15 +107,13 @@ bool sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const 
     for (const auto& [tag, value] : lines())
         content += QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(tag), *value) + platform::EndOfLine();
 
-    const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
-    // The old file stays as it was unless the new one reached the disk whole.
-    platform::CheckedFile file(fSettingsFilePath());
-    const QByteArray bytes = content.toUtf8();
-    const bool saved = !name.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                       file.commit();
-    if (!saved)
-        mCodebaseStd::sDisplayWarningMessage("Unable to Save the General Settings ..." + platform::EndOfLine() +
-                                             fSettingsFilePath());
+    QString reason;
+    const bool saved = !mCodeBaseGlv::GETpGeneralSettingsFileName().isEmpty() && writeFile(content.toUtf8(), reason);
+    if (!saved) {
+        const QString eol = platform::EndOfLine();
+        mCodebaseStd::sDisplayWarningMessage("Unable to Save the General Settings ..." + eol + fSettingsFilePath() +
+                                             (reason.isEmpty() ? QString() : eol + reason));
+    }
     return saved;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/CheckedFile.h"
 
+#include "platform/FinalPath.h"
+#include "platform/ScratchFiles.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
-#include <string>
 
 namespace platform {
 
@@ -34,34 +34,82 @@ int injectedFault(FileStep step, qint64 offset) {
     return hook ? (*hook)(step, offset) : 0;
 }
 
+// One system call of a step, or the fault the seam asks for in its place (-1 with errno).
+template <class Call>
+auto step(FileStep which, qint64 offset, Call call) -> decltype(call()) {
+    if (const int injected = injectedFault(which, offset)) {
+        errno = injected;
+        return -1;
+    }
+    return call();
+}
+
 QString errorText(int error) { return qt_error_string(error); }
 
 // What the slow end of a commit needs, and nothing else: no Qt object, so it may run anywhere.
 struct Landing {
     int fd;
+    int folder;
     qint64 size;
-    std::string temporary;
+    std::string temporary;   // the new file's name while it has one; empty while unnamed
     std::string target;
     int error = 0;
-    bool closed = false;
 
     void operator()() {
-        if (const int injected = injectedFault(FileStep::Sync, size)) error = injected;
         // A file system that cannot sync says so with EINVAL; there is nothing more to wait for.
-        else if (::fdatasync(fd) != 0 && errno != EINVAL) error = errno;
-        // Some file systems report a failed write only when the file is closed.
-        if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-        closed = true;
-        if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+        if (step(FileStep::Sync, size, [&] { return ::fdatasync(fd); }) != 0 && errno != EINVAL) error = errno;
+        // Some file systems report a failed write only when a descriptor is closed. A copy is
+        // closed here: the file keeps its lock until it is in place.
+        if (error == 0) {
+            const int copy = ::dup(fd);
+            if (copy < 0) error = errno;
+            else if (::close(copy) != 0 && errno != EINTR) error = errno;
+        }
+        if (error == 0 && temporary.empty()) error = giveName();
+        if (error == 0) {
+            if (step(FileStep::Replace, size,
+                     [&] { return ::renameat(folder, temporary.c_str(), folder, target.c_str()); }) != 0) {
+                error = errno;
+            } else {
+                temporary.clear();
+                // The replace reaches the disk with the folder. EBADF: a folder this user may
+                // write but not read, which cannot be opened to be synced.
+                if (step(FileStep::FolderSync, size, [&] { return ::fsync(folder); }) != 0 && errno != EINVAL &&
+                    errno != EBADF)
+                    error = errno;
+            }
+        }
+        abandon();
+        scratch::removeLeftovers(folder);
+    }
+
+    // An unnamed file gets a short name of its own for the rename; the target's name may already be
+    // as long as a name can be.
+    int giveName() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = scratch::newName();
+            int rc = step(FileStep::Link, size, [&] { return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH); });
+            if (rc != 0 && errno == ENOENT) {   // the capability that takes is missing
+                const std::string self = "/proc/self/fd/" + std::to_string(fd);
+                rc = ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+            }
+            if (rc == 0) {
+                temporary = name;
+                return 0;
+            }
+            if (errno != EEXIST) return errno;
+        }
+        return EEXIST;
+    }
+
+    // The new file's name goes unless it took the target's place; then the file is closed.
+    void abandon() {
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+        temporary.clear();
+        if (fd >= 0) ::close(fd);
+        fd = -1;
     }
 };
-
-QString randomSuffix() {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString s(6, u'x');
-    for (QChar& c : s) c = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
-    return s;
-}
 
 } // namespace
 
@@ -71,54 +119,61 @@ CheckedFile::~CheckedFile() { discard(); }
 
 bool CheckedFile::open(OpenMode mode) {
     if (isOpen() || fd_ >= 0 || (mode & ReadOnly) || !(mode & WriteOnly)) {
-        fail(EINVAL);
+        fail(errorText(EINVAL));
         return false;
     }
     failed_ = false;
     written_ = writtenBack_ = 0;
-    // A link is written through: the file it names gets the new bytes, the link stays.
-    const QFileInfo named(target_);
-    if (named.isSymLink()) target_ = named.symLinkTarget();
-    const QByteArray target = QFile::encodeName(target_);
+    // Links are written through: the file they finally name gets the new bytes, the links stay.
+    QByteArray path = QFile::encodeName(target_);
+    if (const int error = followLinks(path)) return refuse(errorText(error));
+    target_ = QFile::decodeName(path);
     struct stat old;
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        fail(EISDIR);
-        return false;
-    }
-    if (exists && ::access(target.constData(), W_OK) != 0) {
-        fail(errno);
-        return false;
-    }
-    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temporary_ = target_ + u'.' + randomSuffix();
-        fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
+    const bool exists = ::lstat(path.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return refuse(errorText(EISDIR));
+    if (exists && !S_ISREG(old.st_mode)) return refuse(QStringLiteral("Not a regular file"));
+    if (exists && ::access(path.constData(), W_OK) != 0) return refuse(errorText(errno));
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    name_ = path.mid(slash + 1).toStdString();
+    if (name_.empty()) return refuse(errorText(path.isEmpty() ? ENOENT : EISDIR));   // "" or "folder/"
+    folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0 && errno == EACCES) folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return refuse(errorText(errno));
+    // Unnamed while it is written, a file that its writer's death takes with it.
+    fd_ = step(FileStep::Create, 0, [&] { return ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    if (fd_ >= 0)
+        scratch::hold(fd_);
+    else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)   // not on this file system
+        fd_ = scratch::createNamed(folder_, 0666, temporary_);
     if (fd_ < 0) {
-        fail(errno);
+        const int error = errno;
         temporary_.clear();
-        return false;
+        return refuse(errorText(error));
     }
-    // The new file takes the old one's permissions.
-    if (exists) (void)::fchmod(fd_, old.st_mode & 0777);
+    if (exists) {
+        // A user who may not give the file away may still keep its group.
+        if (step(FileStep::Owner, 0, [&] { return ::fchown(fd_, old.st_uid, old.st_gid); }) != 0)
+            (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        (void)::fchmod(fd_, old.st_mode & 0777);
+    }
     return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+bool CheckedFile::refuse(const QString& reason) {
+    fail(reason);
+    discard();
+    return false;
 }
 
 qint64 CheckedFile::writeData(const char* data, qint64 size) {
     if (fd_ < 0 || failed_) return -1;
     for (qint64 done = 0; done < size;) {
         const std::size_t piece = static_cast<std::size_t>(std::min<qint64>(size - done, 1 << 30));
-        ssize_t n;
-        if (const int injected = injectedFault(FileStep::Write, written_)) {
-            errno = injected;
-            n = -1;
-        } else {
-            n = ::write(fd_, data + done, piece);
-        }
+        const ssize_t n = step(FileStep::Write, written_, [&] { return ::write(fd_, data + done, piece); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            fail(n < 0 ? errno : EIO);
+            fail(errorText(n < 0 ? errno : EIO));
             return -1;
         }
         done += n;
@@ -134,57 +189,52 @@ qint64 CheckedFile::writeData(const char* data, qint64 size) {
     return size;
 }
 
-void CheckedFile::fail(int error) {
+void CheckedFile::fail(const QString& reason) {
     if (failed_) return;
     failed_ = true;
-    setErrorString(errorText(error));
+    setErrorString(reason);
 }
 
 bool CheckedFile::commit(const Runner& run) {
     if (fd_ < 0) {
-        fail(EBADF);   // never opened, or already committed or cancelled
+        fail(errorText(EBADF));   // never opened, or already committed or cancelled
         return false;
     }
     if (failed_) {
         discard();
         return false;
     }
-    Landing landing{fd_, written_, QFile::encodeName(temporary_).toStdString(), QFile::encodeName(target_).toStdString()};
+    Landing landing{fd_, folder_, written_, std::move(temporary_), name_};
     fd_ = -1;
+    temporary_.clear();
     try {
         if (run)
             run([&landing] { landing(); });
         else
             landing();
     } catch (...) {
-        if (!landing.closed) ::close(landing.fd);
-        ::unlink(landing.temporary.c_str());
-        temporary_.clear();
-        QIODevice::close();
+        landing.abandon();
+        discard();
         throw;
     }
-    QIODevice::close();
+    discard();
     if (landing.error != 0) {
-        ::unlink(landing.temporary.c_str());
-        temporary_.clear();
-        fail(landing.error);
+        fail(errorText(landing.error));
         return false;
     }
-    temporary_.clear();
     return true;
 }
 
 void CheckedFile::cancel() { discard(); }
 
 void CheckedFile::discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.isEmpty()) {
-        ::unlink(QFile::encodeName(temporary_).constData());
-        temporary_.clear();
-    }
+    // The name goes while the file is still held, so that no clean-up takes it in between.
+    if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = -1;
     if (isOpen()) QIODevice::close();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// Writes a file whole or not at all. The bytes go to a new file beside the target; commit() syncs
-// it to the disk and only then gives it the target's name. Every write, the sync, the close and the
-// rename are checked: on any failure (a full disk, a quota, an I/O error) the new file is removed,
-// the old one stays as it was, and errorString() says why. Writes are not buffered here, so a
-// write that returns its size has reached the system.
+// Writes a file whole or not at all. The path's symbolic links are followed to the file they
+// finally name; the bytes go to a new file in that file's folder, without a name while it is
+// written, and commit() syncs it to the disk, only then puts it in the target's place and syncs the
+// folder. Every write, the sync, the close, the replace and the folder's sync are checked: on any
+// failure (a full disk, a quota, an I/O error) the new file goes, the old one stays as it was
+// (unless only the folder's sync failed: see commit()), and errorString() says why. Writes are not
+// buffered here, so a write that returns its size has reached the system. A killed writer leaves
+// at most a file of a short pattern that the next commit into the folder removes (ScratchFiles.h).
 #include <QIODevice>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -19,7 +23,10 @@ public:
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
 
-    // Creates the new file; only WriteOnly is taken.
+    // Creates the new file; only WriteOnly is taken. Refused at once, with the system's reason, for
+    // a target that exists and is not a regular file (nothing is opened there, so a FIFO cannot
+    // make it wait), a loop of links, or a file that may not be written. The new file takes the
+    // old one's permissions, and its owner and group as far as the system allows.
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
 
@@ -27,12 +34,15 @@ public:
     // only plain data, so a caller may run it on another thread and wait there.
     using Runner = std::function<void(const std::function<void()>& slow)>;
     // Puts the new file in the target's place once everything written is on disk; the slow part
-    // (sync, close, rename) goes through `run` when one is given. False, with the old file kept,
-    // when any of it failed or a write had failed before.
+    // (sync, close, replace, folder sync) goes through `run` when one is given. False, with the old
+    // file kept, when any of it failed or a write had failed before; also false when only the
+    // folder's sync failed, though the new file is then in the target's place already (it may not
+    // be after a power cut).
     bool commit(const Runner& run = {});
     // Drops what was written; the old file stays.
     void cancel();
 
+    // The file written: the one the path finally names.
     QString targetPath() const { return target_; }
 
 protected:
@@ -40,20 +50,27 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    void fail(int error);
+    bool refuse(const QString& reason);
+    void fail(const QString& reason);
     void discard();
 
-    QString target_;     // the file named, or what its symbolic link points to
-    QString temporary_;
+    QString target_;
+    int folder_ = -1;        // the target's folder: the new file is made and renamed there
+    std::string name_;       // the target's name in it
+    std::string temporary_;  // the new file's name, while it has one
     int fd_ = -1;
     bool failed_ = false;
     qint64 written_ = 0;
     qint64 writtenBack_ = 0;   // bytes whose writeback was started
 };
 
-// Test seam: asked before each write and before the sync, with the bytes written so far. A
-// nonzero errno makes that step fail as the system would; it may also throw. nullptr restores.
-enum class FileStep { Write, Sync };
+// Test seam: asked before each step, with the bytes written so far. A nonzero errno makes that
+// step fail as the system would; it may also throw. nullptr restores. The steps, in order:
+// Create, the unnamed new file (EOPNOTSUPP: the file system has none, a named one is made);
+// Owner, giving it the old file's owner and group (EPERM: the group alone is tried); each Write;
+// Sync, the file's; Link, naming an unnamed file through its descriptor (ENOENT, as without the
+// capability: named through /proc instead); Replace, the rename; FolderSync.
+enum class FileStep { Create, Owner, Write, Sync, Link, Replace, FolderSync };
 void setFileFaultForTests(std::function<int(FileStep step, qint64 offset)> fault);
 
 } // namespace platform

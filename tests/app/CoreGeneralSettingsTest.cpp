@@ -4,11 +4,14 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "support/FileFaults.h"
+#include "support/PrintQString.h"
 #include "support/Recorders.h"
+#include "support/SaveTargets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +26,17 @@ const QByteArray kDefaultFile = "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
                                 "<pCustomDelim>~</pCustomDelim>\n"
                                 "<pPadChar>*</pPadChar>\n"
                                 "<pCSVChar>,</pCSVChar>\n";
+
+// Keeps the messages, and what the folder holds as a warning shows.
+struct FolderAtWarning : MessageRecorder {
+    explicit FolderAtWarning(const QDir& folder) : folder(folder) {}
+    void warning(const QString& t) override {
+        MessageRecorder::warning(t);
+        atWarning = folder.entryList(QDir::Files | QDir::Hidden);
+    }
+    QDir folder;
+    QStringList atWarning;
+};
 
 Values current() {
     using namespace mGeneralSettings;
@@ -136,7 +150,7 @@ TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
     EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "TRUE", ";", "-", "|"}));
     ASSERT_EQ(messages.all().size(), 1u);
     EXPECT_EQ(messages.all()[0].kind, "warning");
-    EXPECT_TRUE(messages.all()[0].text.startsWith("Unable to Save the General Settings ...\n"));
+    EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\nIs a directory");
 
     messages.clear();
     mGeneralSettings::sLoadPrefs();
@@ -145,32 +159,71 @@ TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
 }
 
 // A settings file that cannot be written whole (a full data folder, a broken disk) is not
-// written at all: the old file stays as it was, with a warning, and the next start reads it.
+// written at all: the old file stays as it was, with a warning that gives the reason, and the next
+// start reads it. Nothing of the new file is there as the warning shows, on any file system.
 TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
     const QByteArray custom = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
                               "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
                               "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
     const QDir folder = QFileInfo(path).dir();
-    for (const WriteFailure& failure : writeFailures()) {
-        SCOPED_TRACE(failure.name);
-        writeFile(custom);
-        const QStringList folderBefore = folder.entryList(QDir::Files | QDir::Hidden);
-        messages.clear();
-        failure.apply([] { EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ",")); });
-        EXPECT_EQ(readFile(), custom);
-        ASSERT_EQ(messages.all().size(), 1u);
-        EXPECT_TRUE(messages.all()[0].text.startsWith("Unable to Save the General Settings ...\n"));
-        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), folderBefore);
-        mGeneralSettings::sLoadPrefs();
-        EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "FALSE", ";", "-", "|"})) << show(current());
+    auto recorder = std::make_unique<FolderAtWarning>(folder);
+    const FolderAtWarning& seen = *recorder;
+    platform::setMessages(std::move(recorder));
+    for (const bool named : {false, true})
+        for (const WriteFailure& failure : writeFailures(named)) {
+            SCOPED_TRACE(failure.name + (named ? ", named" : ""));
+            writeFile(custom);
+            const QStringList folderBefore = folder.entryList(QDir::Files | QDir::Hidden);
+            seen.log->clear();
+            failure.apply([] { EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ",")); });
+            EXPECT_EQ(readFile(), custom);
+            ASSERT_EQ(seen.log->size(), 1u);
+            const QStringList lines = seen.log->at(0).text.split(u'\n');
+            ASSERT_EQ(lines.size(), 3) << seen.log->at(0).text.toStdString();
+            EXPECT_EQ(lines[0], "Unable to Save the General Settings ...");
+            EXPECT_EQ(lines[1], path);
+            EXPECT_FALSE(lines[2].isEmpty());
+            EXPECT_EQ(seen.atWarning, folderBefore);
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), folderBefore);
+            mGeneralSettings::sLoadPrefs();
+            EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "FALSE", ";", "-", "|"})) << show(current());
 
-        // A first start that cannot write the defaults leaves no file, not an empty one.
+            // A first start that cannot write the defaults leaves no file, not an empty one.
+            QFile::remove(path);
+            seen.log->clear();
+            failure.apply([] { mGeneralSettings::sLoadPrefs(); });
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(seen.log->size(), 1u);
+            EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+        }
+}
+
+// The file is written where the links at its path lead; a target that is not a file, or a loop of
+// links, is refused with the reason and left as it was.
+TEST_F(CoreGeneralSettings, SavedWhereItsLinksLeadOrRefusedWithTheReason) {
+    QTemporaryDir targets;
+    const QByteArray link = QFile::encodeName(path);
+    for (const LinkedTarget& t : linkedTargets(targets.path())) {
+        SCOPED_TRACE(t.name);
         QFile::remove(path);
+        ASSERT_EQ(::symlink(QFile::encodeName(t.path).constData(), link.constData()), 0);
+        EXPECT_TRUE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ","));
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        QFile written(t.written);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), kDefaultFile);
+    }
+    EXPECT_TRUE(messages.all().empty());
+    for (const RefusedTarget& t : refusedTargets(targets.path())) {
+        SCOPED_TRACE(t.name);
+        QFile::remove(path);
+        ASSERT_EQ(::symlink(QFile::encodeName(t.path).constData(), link.constData()), 0);
+        const QStringList before = folderPicture(targets.path());
         messages.clear();
-        failure.apply([] { mGeneralSettings::sLoadPrefs(); });
-        EXPECT_FALSE(QFile::exists(path));
-        EXPECT_EQ(messages.all().size(), 1u);
-        EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+        EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ","));
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\n" + t.reason);
+        EXPECT_EQ(folderPicture(targets.path()), before);
     }
 }
 

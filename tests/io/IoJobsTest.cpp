@@ -2,6 +2,7 @@
 #include "IoTestSupport.h"
 #include "support/FileFaults.h"
 #include "support/Recorders.h"
+#include "support/SaveTargets.h"
 
 #include "app/FileTypes.h"
 #include "app/Vellumax.h"
@@ -548,22 +549,70 @@ TEST_F(IoJobs, SaveOntoAFullDiskKeepsTheOldFileInEveryFormat) {
     open("OpenCSV", "alpha,b\n1,2\n");
     const QString target = dir.filePath(QStringLiteral("old.csv"));
     dialogs->savePath = target;
-    for (const WriteFailure& failure : writeFailures())
-        for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveText", "SaveXLS"}) {
-            SCOPED_TRACE(failure.name + " " + starter);
-            iotest::writeFile(dir, QStringLiteral("old.csv"), "OLD DATA");
+    for (const bool named : {false, true})
+        for (const WriteFailure& failure : writeFailures(named))
+            for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveText", "SaveXLS"}) {
+                SCOPED_TRACE(failure.name + " " + starter + (named ? ", named" : ""));
+                iotest::writeFile(dir, QStringLiteral("old.csv"), "OLD DATA");
+                w->lblInfo->setText(QStringLiteral("before"));
+                messages.clear();
+                failure.apply([&] { run(starter); });
+                EXPECT_EQ(iotest::readFile(target), "OLD DATA");
+                ASSERT_EQ(messages.all().size(), 1u);
+                EXPECT_EQ(messages.all()[0].kind, "warning");
+                EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Saved ...\n" + target + "\n"))
+                    << messages.all()[0].text.toStdString();
+                EXPECT_EQ(status(), "before");
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.txt", "old.csv"}));
+                expectIdle();
+            }
+}
+
+// Every format writes through links to the file they finally name, whatever its name's length,
+// and refuses at once, with the reason, a target that is not a regular file, leaving it as it was.
+TEST_F(IoJobs, EveryFormatSavesWhereThePathLeadsOrSaysWhyNot) {
+    open("OpenCSV", "alpha,b\n1,2\n");
+    QTemporaryDir targets;
+    const std::vector<LinkedTarget> linked = linkedTargets(targets.path());
+    const std::vector<RefusedTarget> refused = refusedTargets(targets.path());
+    ASSERT_FALSE(linked.empty());
+    const long longest = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    const QString longName = dir.filePath(QString(longest - 4, u'n') + ".csv");
+    for (const char* starter : {"SaveCSV", "SaveTAB", "SaveCDL", "SaveText", "SaveXLS"}) {
+        SCOPED_TRACE(starter);
+        const QByteArray saved = save(starter);
+        ASSERT_NE(saved, "<missing>");
+        for (const LinkedTarget& t : linked) {
+            SCOPED_TRACE(t.name);
+            iotest::writeFile(targets, QStringLiteral("real/data.csv"), "old");
+            QFile::remove(targets.filePath(QStringLiteral("real/new.csv")));
+            const QStringList links = folderPicture(targets.filePath(QStringLiteral("links")));
+            messages.clear();
+            dialogs->savePath = t.path;
+            run(starter);
+            EXPECT_TRUE(messages.all().empty());
+            EXPECT_EQ(iotest::readFile(t.written), saved);
+            EXPECT_EQ(folderPicture(targets.filePath(QStringLiteral("links"))), links);
+        }
+        for (const RefusedTarget& t : refused) {
+            SCOPED_TRACE(t.name);
+            const QStringList before = folderPicture(targets.path());
             w->lblInfo->setText(QStringLiteral("before"));
             messages.clear();
-            failure.apply([&] { run(starter); });
-            EXPECT_EQ(iotest::readFile(target), "OLD DATA");
+            dialogs->savePath = t.path;
+            run(starter);
             ASSERT_EQ(messages.all().size(), 1u);
-            EXPECT_EQ(messages.all()[0].kind, "warning");
-            EXPECT_TRUE(messages.all()[0].text.startsWith("The File Could Not Be Saved ...\n" + target + "\n"))
-                << messages.all()[0].text.toStdString();
+            EXPECT_EQ(messages.all()[0].text, "The File Could Not Be Saved ...\n" + t.path + "\n" + t.reason);
+            EXPECT_EQ(folderPicture(targets.path()), before);
             EXPECT_EQ(status(), "before");
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.txt", "old.csv"}));
             expectIdle();
         }
+        messages.clear();
+        dialogs->savePath = longName;
+        run(starter);
+        EXPECT_TRUE(messages.all().empty());
+        EXPECT_EQ(iotest::readFile(longName), saved);
+    }
 }
 
 // A large old file is held open while the new one takes its name and freed afterwards.

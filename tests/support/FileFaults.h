@@ -44,29 +44,36 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// As on a file system without unnamed files, where the new file has a name while it is written:
+// the answer of the writer's seam to its first step.
+inline int namedFilesOnly(platform::FileStep step) { return step == platform::FileStep::Create ? EOPNOTSUPP : 0; }
+
 // The ways a write can fail, each set up while a `during` call runs: the disk full at the first
-// write, a sync that fails after every write succeeded, and the kernel's limit cutting the file
-// after a few bytes.
+// write, a sync that fails after every write succeeded, a replace that fails after the sync, and
+// the kernel's limit cutting the file after a few bytes. `named`: on a file system without
+// unnamed files.
 struct WriteFailure {
     std::string name;
     std::function<void(const std::function<void()>& during)> apply;
 };
 
-inline std::vector<WriteFailure> writeFailures() {
+inline std::vector<WriteFailure> writeFailures(bool named = false) {
     using platform::FileStep;
+    const auto failAt = [named](FileStep at, int error) {
+        return [=](const std::function<void()>& during) {
+            InjectFileFault fault([=](FileStep step, qint64) {
+                return step == at ? error : named ? namedFilesOnly(step) : 0;
+            });
+            during();
+        };
+    };
     return {
-        {"disk full",
-         [](const std::function<void()>& during) {
-             InjectFileFault fault([](FileStep step, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
-             during();
-         }},
-        {"sync fails",
-         [](const std::function<void()>& during) {
-             InjectFileFault fault([](FileStep step, qint64) { return step == FileStep::Sync ? EIO : 0; });
-             during();
-         }},
+        {"disk full", failAt(FileStep::Write, ENOSPC)},
+        {"sync fails", failAt(FileStep::Sync, EIO)},
+        {"replace fails", failAt(FileStep::Replace, EIO)},
         {"file-size limit",
-         [](const std::function<void()>& during) {
+         [named](const std::function<void()>& during) {
+             InjectFileFault fault([named](FileStep step, qint64) { return named ? namedFilesOnly(step) : 0; });
              FileSizeLimit limit(4);
              during();
          }},
