@@ -386,11 +386,10 @@ int runBench(int argc, char** argv) {
         answers.savePath = o.saveFile;
         StepMeter meter;
         stepMessages().clear();
-        const FileState before = fileState(o.saveFile);
         const StepWatch watch(w);
         ActionTable::runStarter(QStringLiteral("SaveChoice"), w);
         Outcome outcome = watch.settle(stepTimeoutMs(), stepMessages());
-        judgeSave(outcome, before, o.saveFile, grid.ListCount() == 0);
+        judgeSave(outcome, watch.savedFile(), grid.ListCount() == 0);
         if (!report(meter, "save " + o.saveKind, w, outcome)) result = kStepFailed;
     }
     delete &w;

@@ -5,11 +5,10 @@
 #include "platform/CooperativeThread.h"
 
 #include <QEvent>
-#include <QFile>
 
-#include <sys/stat.h>
-
-StepWatch::StepWatch(wMain& w) : w_(w), jobsBefore_(w.jobsBegun()) { w_.pw1->installEventFilter(this); }
+StepWatch::StepWatch(wMain& w) : w_(w), jobsBefore_(w.jobsBegun()), savesBefore_(w.filesSaved()) {
+    w_.pw1->installEventFilter(this);
+}
 
 StepWatch::~StepWatch() { w_.pw1->removeEventFilter(this); }
 
@@ -35,18 +34,11 @@ Outcome StepWatch::settle(int timeoutMs, const QStringList& messages) const {
     return o;
 }
 
-FileState fileState(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
-            static_cast<long long>(st.st_size)};
-}
+bool StepWatch::savedFile() const { return w_.filesSaved() != savesBefore_; }
 
-void judgeSave(Outcome& outcome, const FileState& before, const QString& path, bool gridEmpty) {
-    const FileState after = fileState(path);
-    outcome.wrote = after.exists && after != before;
-    if (*outcome.wrote || outcome.refused || !outcome.finished) return;
+void judgeSave(Outcome& outcome, bool wroteFile, bool gridEmpty) {
+    outcome.wrote = wroteFile;
+    if (wroteFile || outcome.refused || !outcome.finished) return;
     if (gridEmpty && outcome.message.isEmpty()) {
         outcome.message = QStringLiteral("the grid is empty: no file written");
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // How a step of a bench run ended, judged by what the program did: whether a job began, whether
-// its work began (its busy wheel shown), what it said, and for a save whether the file was
-// written. The status line is not asked: two equal steps leave equal texts there.
+// its work began (its busy wheel shown), what it said, and for a save whether it wrote its file by
+// its own account. The status line is not asked: two equal steps leave equal texts there; nor is
+// the saved path: another program may change it meanwhile.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,8 @@ public:
     // A step is refused when no job began, or when its job stopped before its work began, which
     // a job does only after saying why. `messages`: what is shown from the watch's start on.
     Outcome settle(int timeoutMs, const QStringList& messages) const;
+    // Whether a save since the watch's start put its file in place.
+    bool savedFile() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,21 +46,11 @@ protected:
 private:
     wMain& w_;
     int jobsBefore_ = 0;
+    int savesBefore_ = 0;
     int workStarts_ = 0;
 };
 
-// A file's identity and its last change: a save that wrote the file changes it.
-struct FileState {
-    bool exists = false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long modifiedNs = 0;
-    long long size = 0;
-    bool operator==(const FileState&) const = default;
-};
-FileState fileState(const QString& path);
-
-// Adds to a save's outcome whether it wrote the file (it was `before` the save). A save that wrote
-// nothing is a failure unless the grid was empty and nothing was said: then there was nothing to
-// write, which the message says.
-void judgeSave(Outcome& outcome, const FileState& before, const QString& path, bool gridEmpty);
+// Adds to a save's outcome whether it wrote its file. A save that wrote nothing is a failure
+// unless the grid was empty and nothing was said: then there was nothing to write, which the
+// message says.
+void judgeSave(Outcome& outcome, bool wroteFile, bool gridEmpty);

@@ -14,16 +14,14 @@
 #include "io/DelimitedParser.h"
 #include "io/ImportRows.h"
 #include "platform/CooperativeThread.h"
+#include "platform/FileReads.h"
 #include "platform/GridRow.h"
 #include "platform/GridStore.h"
 #include "platform/TextCodec.h"
 #include "platform/UnitScan.h"
 #include "platform/WorkerPool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -110,6 +108,7 @@ struct Context {
     bool bigEndian = false;
     int plainUpTo = -1;  // bytes up to this decode to the characters of their own numbers
     int fd = -1;
+    qint64 size = 0;   // the file's size when it was opened
     qint64 start = 0;  // the text's first byte, after a byte-order mark
     qsizetype blockBytes = 0;
     qsizetype lookahead = 0;  // read past a block's range, where its last line most likely ends
@@ -130,11 +129,10 @@ void readMore(Block& b, const Context& cx, qsizetype wanted) {
     b.bytes.resize(old + wanted);
     qsizetype got = 0;
     while (got < wanted) {
-        const ssize_t r = ::pread(cx.fd, b.bytes.data() + old + got, static_cast<std::size_t>(wanted - got),
-                                  b.at + old + got);
-        if (r < 0 && errno == EINTR) continue;
+        const qint64 r = platform::readAt(cx.fd, b.bytes.data() + old + got, wanted - got, b.at + old + got);
         if (r <= 0) {
-            b.failed = r < 0;
+            // An error, or the end of a file that another program cut short meanwhile.
+            b.failed = r < 0 || b.at + old + got < cx.size;
             b.last = true;
             break;
         }
@@ -338,10 +336,9 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
     Context cx;
     cx.fd = reader.handle();
     if (cx.fd < 0) return false;
+    cx.size = reader.sizeAtOpen();
     char head[4];
-    ssize_t got;
-    do got = ::pread(cx.fd, head, sizeof head, 0);
-    while (got < 0 && errno == EINTR);
+    const qint64 got = platform::readAt(cx.fd, head, sizeof head, 0);
     cx.start = platform::byteOrderMark(reader.encoding(), QByteArrayView(head, std::max<qsizetype>(got, 0)), cx.encoding);
     if (!platform::decodesByLine(cx.encoding, cx.unit)) return false;
     cx.bigEndian = cx.unit == 2 && cx.encoding.toUpper() == "UTF-16BE";
@@ -383,8 +380,8 @@ bool importInBlocks(platform::LineReader& reader, const QString& delimiter, int 
             s.undecodableBytes += b.undecodable;
             s.linesOverFieldCap += b.linesOverFieldCap;
             rule.add(b.rule);
-            // An empty file leaves the columns as they are.
-            if (delimited && b.end > b.begin && rule.columns() > grid.ColumnCount()) grid.SetColumnCount(rule.columns());
+            // Columns come with rows: a file that gives none leaves them as they are.
+            if (delimited && !b.rows.empty() && rule.columns() > grid.ColumnCount()) grid.SetColumnCount(rule.columns());
         }
         if (toRead == 0 && toBuild == 0 && toAdd == 0) break;
         // Building takes longer than reading and parsing: those pieces go first, so that the round

@@ -147,6 +147,7 @@ void runSave(wMain& w, const SaveFormat& format, const std::function<SaveOutcome
                                              outcome.error);
         return;
     }
+    w.noteFileSaved();
     w.lblInfo->setText(QString::fromLatin1(format.completion) + elapsedSecondsText(start) + QStringLiteral("s]"));
     if (outcome.unencodable > 0)
         mCodebaseStd::sDisplayWarningMessage(

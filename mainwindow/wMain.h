@@ -71,6 +71,10 @@ public:
     void endJob();
     // How many jobs have begun since the window was made: whether a request started one.
     int jobsBegun() const { return jobsBegun_; }
+    // How many saves have put their file in place since the window was made: whether a save
+    // wrote its file, by its own account.
+    int filesSaved() const { return filesSaved_; }
+    void noteFileSaved() { ++filesSaved_; }
 
     // The format the toolbar's Save passes on for an output choice: "XLS", "TAB", "CSV", "Custom",
     // "Text"; empty for any other value.
@@ -161,4 +165,5 @@ private:
     WindowPlace place_{this, pWindowName};
     bool busy_ = false;
     int jobsBegun_ = 0;
+    int filesSaved_ = 0;
 };

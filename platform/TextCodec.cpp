@@ -1,8 +1,10 @@
 #include "platform/TextCodec.h"
 
 #include "platform/CooperativeThread.h"
+#include "platform/FileReads.h"
 #include "platform/UnitScan.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -454,7 +456,7 @@ namespace {
 // Opens a path for reading only when it names a regular file. A FIFO, a device or a folder is
 // refused at once: reading one could wait for ever or never end. Opening does not wait either
 // (a FIFO without a writer), and the check is made on what was opened, not on the name.
-int openRegularFile(const QString& path, QString& error) {
+int openRegularFile(const QString& path, QString& error, qint64& size) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = qt_error_string(errno);
@@ -468,6 +470,7 @@ int openRegularFile(const QString& path, QString& error) {
     } else {
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        size = st.st_size;
         return fd;
     }
     ::close(fd);
@@ -479,36 +482,36 @@ int openRegularFile(const QString& path, QString& error) {
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)
     : path_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
 
-LineReader::~LineReader() = default;
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool LineReader::open() {
     if (!decoder_->isValid()) {
         error_ = QStringLiteral("Unknown text encoding");
         return false;
     }
-    const int fd = openRegularFile(path_, error_);
-    if (fd < 0) return false;
-    if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        error_ = file_.errorString();
-        ::close(fd);
-        return false;
-    }
+    if (fd_ >= 0) return true;
+    fd_ = openRegularFile(path_, error_, sizeAtOpen_);
+    if (fd_ < 0) return false;
     startDecoding();
     return true;
 }
 
 void LineReader::startDecoding() {
+    char head[4];
+    const qint64 got = readAt(fd_, head, sizeof head, 0);
     QByteArray readAs;
-    const qsizetype mark = byteOrderMark(encoding_, file_.peek(4), readAs);
+    const qsizetype mark = byteOrderMark(encoding_, QByteArrayView(head, std::max<qint64>(got, 0)), readAs);
     decoder_ = std::make_unique<TextDecoder>(readAs);
-    if (mark > 0) file_.skip(mark);
+    at_ = mark;
 }
 
 bool LineReader::rewind() {
-    if (!file_.isOpen() || !file_.seek(0)) return false;
+    if (fd_ < 0) return false;
     text_.resize(0);
     pos_ = scan_ = 0;
-    eof_ = failed_ = false;
+    eof_ = failed_ = cutShort_ = false;
     startDecoding();
     return true;
 }
@@ -524,19 +527,22 @@ void LineReader::refill() {
         pos_ = 0;
     }
     raw_.resize(blockBytes_);
-    const qint64 got = file_.read(raw_.data(), blockBytes_);
+    const qint64 got = readAt(fd_, raw_.data(), blockBytes_, at_);
     if (got < 0) {
         failed_ = true;
         eof_ = true;
-        error_ = file_.errorString();
+        error_ = qt_error_string(errno);
         return;
     }
+    at_ += got;
     // Grows by doubling: a line as long as the file costs linear time.
     if (text_.capacity() < text_.size() + got + 16) text_.reserve(std::max(text_.size() + got + 16, 2 * text_.capacity()));
     decoder_->decode(QByteArrayView(raw_.constData(), got), text_);
-    if (got == 0 || file_.atEnd()) {
+    if (got == 0) {
         decoder_->finish(text_);
         eof_ = true;
+        // Another program cut the file short while it was read.
+        cutShort_ = at_ < sizeAtOpen_;
     }
 }
 

@@ -4,7 +4,6 @@
 // (MACINTOSH, MAC-CENTRALEUROPE, CP1252, UTF-16, ...) through iconv.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -118,15 +117,20 @@ public:
 
     // The next line and the line end that closed it (empty for a last line without one). Both
     // views stay valid until the next call. False at the end of the file or after a read error.
+    // A file cut short while it is read ends where it was cut, its last line as far as it went.
     bool next(QStringView& line, QStringView& lineEnd);
     // Starts again at the first line; undecodable bytes are counted afresh.
     bool rewind();
 
-    bool failed() const { return failed_; }
+    // The file was not read to its end: a read failed, or it ended before the size it had when
+    // it was opened (another program cut it short).
+    bool failed() const { return failed_ || cutShort_; }
     std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
     QString path() const { return path_; }
     // The open file's descriptor (-1 before open()), for reading at given places beside the lines.
-    int handle() const { return file_.handle(); }
+    int handle() const { return fd_; }
+    // The file's size when it was opened: where a reading that ends sooner was cut short.
+    qint64 sizeAtOpen() const { return sizeAtOpen_; }
     QByteArray encoding() const { return encoding_; }
 
 private:
@@ -134,7 +138,9 @@ private:
     void refill();
 
     QString path_;
-    QFile file_;
+    int fd_ = -1;
+    qint64 sizeAtOpen_ = 0;
+    qint64 at_ = 0;        // the file's next byte to read
     QByteArray encoding_;
     std::unique_ptr<TextDecoder> decoder_;
     QByteArray raw_;
@@ -144,6 +150,7 @@ private:
     qsizetype blockBytes_;
     bool eof_ = false;
     bool failed_ = false;
+    bool cutShort_ = false;
     QString error_;
 };
 

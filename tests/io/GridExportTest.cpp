@@ -1,8 +1,10 @@
 #include "IoTestSupport.h"
+#include "support/FileFaults.h"
 
 #include "io/GridExport.h"
 #include "io/GridImport.h"
 #include "io/RowFormat.h"
+#include "platform/CheckedFile.h"
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
@@ -108,6 +110,36 @@ TEST(GridExport, WholeLinesAreEncoded) {
     // A row beyond Latin-1, with a cell that needs quotes.
     iotest::fill(grid, 3, {{u"€"_qs, u"a,€"_qs}});
     EXPECT_EQ(writeBytes(grid, delimited(grid, ",")), QByteArray("\xE2\x82\xAC,\"a,\xE2\x82\xAC\",\r"));
+}
+
+// A disk full at the first write ends the row loop there, so that the failure is reported at once
+// instead of after the rest of the grid was formatted for nothing: row by row, the first write
+// comes after about a million characters (some 1,700 of these rows); in chunks, after the first
+// chunk of one row.
+TEST(GridExport, AFailedWriteEndsTheRowLoop) {
+    constexpr int kRows = 8000;
+    platform::GridStore grid;
+    iotest::fill(grid, 2, std::vector<QStringList>(kRows, QStringList{QString(600, u'x')}));
+    QTemporaryDir dir;
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "in chunks" : "row by row");
+        int writes = 0;
+        const InjectFileFault full([&](platform::FileStep step, qint64) {
+            if (step != platform::FileStep::Write) return 0;
+            ++writes;
+            return ENOSPC;
+        });
+        platform::CheckedFile file(dir.filePath(QStringLiteral("out.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        platform::LineWriter out(file, "UTF-8");
+        int formatted = 0;  // rows formatted, as the progress reports them
+        io::writeRows(grid, delimited(grid, ","), nullptr, out, [&](int row) { formatted = row + 1; },
+                      {parallel, 1, 1});
+        EXPECT_FALSE(out.finish());
+        EXPECT_EQ(writes, 1);
+        EXPECT_GT(formatted, 0);
+        EXPECT_LT(formatted, kRows / 2);
+    }
 }
 
 // Grid -> file -> grid gives the same grid, for each delimiter and encoding.

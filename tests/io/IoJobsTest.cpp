@@ -1,5 +1,6 @@
 // The imports and exports through the real main window, with recorded dialogs and messages.
 #include "IoTestSupport.h"
+#include "support/FileChanges.h"
 #include "support/FileFaults.h"
 #include "support/Recorders.h"
 #include "support/SaveTargets.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
+#include "platform/TextCodec.h"
 #include "platform/WorkerPool.h"
 
 #include <QCheckBox>
@@ -299,6 +301,53 @@ TEST_F(IoJobs, DroppedDataWarnsOnceAfterTheImport) {
               "Lines With More Than 60 Fields, the Rest Dropped: 1 ...\n"
               "Bytes Not Readable in the Chosen Encoding: 1 ...");
     EXPECT_TRUE(isCompletion(status(), "Finished Import ...  ["));
+}
+
+// Another program cuts the file short while it is read: the rows read so far stay, and one warning
+// says the file could not be read to the end. UTF-8 files are read in blocks on the workers,
+// UTF-32 files line by line.
+TEST_F(IoJobs, AFileCutShortWhileReadKeepsTheRowsReadAndWarns) {
+    const struct {
+        const char* starter;
+        QString delimiter;
+        QChar inRows;  // between the two parts in rows(): a column, or the same line's space
+    } opens[] = {{"OpenCSV", ",", u'|'}, {"OpenTAB", "\t", u'|'}, {"OpenText", " ", u' '}};
+    constexpr int kLines = 40000, kKept = 25000;
+    for (const char* encoding : {"UTF-8", "UTF-32"})
+        for (const auto& o : opens) {
+            SCOPED_TRACE(std::string(o.starter) + ", " + encoding);
+            QString text, kept;
+            QStringList expected;
+            for (int i = 1; i <= kLines; ++i) {
+                const QString a = QStringLiteral("r%1").arg(i), b = QStringLiteral("x%1").arg(i);
+                text += a + o.delimiter + b + u'\n';
+                if (i == kKept) kept = text;
+                if (i <= kKept) expected << QString::number(i) + u'|' + a + o.inRows + b;
+            }
+            auto bytes = [&](const QString& t) {
+                platform::TextEncoder encoder(encoding);
+                QByteArray out;
+                encoder.encode(t, out);
+                return out;
+            };
+            messages.clear();
+            w->pEncoding = encoding;
+            dialogs->openPath = iotest::writeFile(dir, QStringLiteral("in.txt"), bytes(text));
+            {
+                const CutFileWhenRead cut(dialogs->openPath, bytes(kept).size());
+                run(o.starter);
+                EXPECT_TRUE(cut.changed());
+            }
+            EXPECT_EQ(rows(), expected);
+            EXPECT_EQ(w->lblCount->text(), "Rows: 25000");
+            EXPECT_TRUE(isCompletion(status(), "Finished Import ...  [")) << status().toStdString();
+            ASSERT_EQ(messages.all().size(), 1u);
+            EXPECT_EQ(messages.all()[0].kind, "warning");
+            EXPECT_EQ(messages.all()[0].text,
+                      "Some Data Could Not Be Imported ...\nThe File Could Not Be Read to the End ...");
+            expectIdle();
+        }
+    w->pEncoding.clear();
 }
 
 TEST_F(IoJobs, RowLimitStopsTheImportAndSaysHowMuchWasLeft) {

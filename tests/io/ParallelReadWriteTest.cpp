@@ -1,6 +1,7 @@
 // The import and export on worker threads give what reading line by line and writing row by row
 // give, with blocks and chunks so small that quoted fields, line ends and characters cross their edges.
 #include "IoTestSupport.h"
+#include "support/FileChanges.h"
 
 #include "io/GridExport.h"
 #include "io/GridImport.h"
@@ -33,20 +34,23 @@ Result import(const QString& path, const QByteArray& encoding, const QString& de
     return {iotest::rowsOf(grid), grid.ColumnCount(), s};
 }
 
+void expectSameResult(const Result& blocks, const Result& line) {
+    EXPECT_EQ(blocks.rows, line.rows);
+    EXPECT_EQ(blocks.columns, line.columns);
+    EXPECT_EQ(blocks.s.rows, line.s.rows);
+    EXPECT_EQ(blocks.s.linesOverFieldCap, line.s.linesOverFieldCap);
+    EXPECT_EQ(blocks.s.rowsOverLimit, line.s.rowsOverLimit);
+    EXPECT_EQ(blocks.s.undecodableBytes, line.s.undecodableBytes);
+    EXPECT_EQ(blocks.s.strayQuoteLine, line.s.strayQuoteLine);
+    EXPECT_EQ(blocks.s.readFailed, line.s.readFailed);
+}
+
 void expectSame(const QString& path, const QByteArray& encoding, int maxRows = 1000000) {
     for (const QString& delimiter : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("~~"), QString()}) {
         const Result line = import(path, encoding, delimiter, maxRows, {});
         for (qsizetype block : {1, 2, 3, 5, 8, 16, 64, 512 * 1024}) {
             SCOPED_TRACE("delimiter '" + delimiter.toStdString() + "', block " + std::to_string(block));
-            const Result blocks = import(path, encoding, delimiter, maxRows, {true, block});
-            EXPECT_EQ(blocks.rows, line.rows);
-            EXPECT_EQ(blocks.columns, line.columns);
-            EXPECT_EQ(blocks.s.rows, line.s.rows);
-            EXPECT_EQ(blocks.s.linesOverFieldCap, line.s.linesOverFieldCap);
-            EXPECT_EQ(blocks.s.rowsOverLimit, line.s.rowsOverLimit);
-            EXPECT_EQ(blocks.s.undecodableBytes, line.s.undecodableBytes);
-            EXPECT_EQ(blocks.s.strayQuoteLine, line.s.strayQuoteLine);
-            EXPECT_EQ(blocks.s.readFailed, line.s.readFailed);
+            expectSameResult(import(path, encoding, delimiter, maxRows, {true, block}), line);
         }
     }
 }
@@ -134,6 +138,31 @@ TEST(ParallelImport, SameGridOnMostlyAsciiFiles) {
         const char* encoding = kEncodings[random() % std::size(kEncodings)];
         SCOPED_TRACE(std::string(encoding) + ": " + text.toStdString());
         expectSame(iotest::writeFile(dir, "mostly-ascii.txt", encoded(text, encoding)), encoding);
+    }
+}
+
+// A file cut short while it is read, at every byte: the blocks give the rows the lines give, and
+// both say that the file was not read to the end.
+TEST(ParallelImport, AFileCutShortWhileReadGivesTheSameRowsAndSaysSo) {
+    const QString text = u"a,\"quoted, over\nlines\",c\r\nd,e\n\"f\"\"g\",h,caf\u00e9\n1,2\r3,\u20ac\n"_qs;
+    QTemporaryDir dir;
+    for (const char* encoding : {"UTF-8", "UTF-16LE", "CP1252"}) {
+        const QByteArray bytes = encoded(text, encoding);
+        for (const QString& delimiter : {QStringLiteral(","), QString()})
+            for (qint64 at = 0; at < bytes.size(); ++at) {
+                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "', cut at " + std::to_string(at));
+                auto importCut = [&](const io::ImportOptions& options) {
+                    const QString path = iotest::writeFile(dir, QStringLiteral("cut.txt"), bytes);
+                    const CutFileWhenRead cut(path, at);
+                    return import(path, encoding, delimiter, 1000000, options);
+                };
+                const Result line = importCut({});
+                EXPECT_TRUE(line.s.readFailed);
+                for (qsizetype block : {1, 5, 64}) {
+                    SCOPED_TRACE("block " + std::to_string(block));
+                    expectSameResult(importCut({true, block}), line);
+                }
+            }
     }
 }
 

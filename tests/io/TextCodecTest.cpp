@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include "support/FileChanges.h"
 
 #include "platform/TextCodec.h"
 
@@ -225,6 +226,48 @@ TEST(LineReader, CountsUndecodableBytesOfTheWholeFile) {
     }
     EXPECT_EQ(r.undecodableBytes(), 3);
     EXPECT_FALSE(r.failed());
+}
+
+// Another program cuts the file, or adds to it, while it is read (just before the first read past
+// `at`): a reading that ends before the size the file had when it was opened has failed, and
+// hands out the lines as far as they went.
+TEST(LineReader, AFileCutShortWhileReadIsNotReadToTheEnd) {
+    const QByteArray text = "one\ntwo\r\nthree\rfour\n";
+    const QStringList all{"one", "two", "three", "four"};
+    struct Case {
+        const char* name;
+        qint64 at;
+        QByteArray added;  // empty: the file is cut to `at` bytes
+        QStringList lines;
+        bool failed;
+    } cases[] = {
+        {"cut before any line", 0, "", {}, true},
+        {"cut at a line end", 9, "", {"one", "two"}, true},
+        {"cut inside a line", 12, "", {"one", "two", "thr"}, true},
+        {"cut to the size it had", text.size(), "", all, false},
+        {"grows while read", 9, "five\n", all + QStringList{"five"}, false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases)
+        for (qsizetype block : {1, 3, 4 << 20}) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            const QString path = iotest::writeFile(dir, QStringLiteral("cut.txt"), text);
+            ChangeFileWhenRead change(c.at, [&] {
+                QFile f(path);
+                if (c.added.isEmpty())
+                    EXPECT_TRUE(f.resize(c.at));
+                else
+                    EXPECT_TRUE(f.open(QIODevice::Append) && f.write(c.added) == c.added.size());
+            });
+            LineReader r(path, "UTF-8", block);
+            ASSERT_TRUE(r.open());
+            QStringList lines;
+            QStringView line, end;
+            while (r.next(line, end)) lines << line.toString();
+            EXPECT_TRUE(change.changed());
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(r.failed(), c.failed);
+        }
 }
 
 TEST(LineReader, MissingFileDoesNotOpen) {

@@ -33,6 +33,15 @@ protected:
         check(false);
         return wAutoUpdate::Existing();
     }
+
+    // Waits for an error in the window's title line. A download that succeeds instead closes the
+    // window, which deletes itself: that fails here, without reading the window.
+    static ::testing::AssertionResult showsAnError(const QPointer<wAutoUpdate>& w) {
+        if (!QTest::qWaitFor([&] { return !w || w->stTitle->text().startsWith("Error"); }, 5000) && w)
+            return ::testing::AssertionFailure() << "no error shown: " << w->stTitle->text().toStdString();
+        if (!w) return ::testing::AssertionFailure() << "the window closed itself: the download succeeded";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(UpdateDownload, WindowDesign) {
@@ -149,9 +158,9 @@ TEST_F(UpdateDownload, FailuresShowTheirCodeAndLeaveNoFile) {
     };
     for (const Case& c : cases) {
         shown->clear();
-        wAutoUpdate* w = start(c.reply);
-        ASSERT_NE(w, nullptr) << c.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->stTitle->text().startsWith("Error"); }, 5000)) << c.name;
+        const QPointer<wAutoUpdate> w = start(c.reply);
+        ASSERT_FALSE(w.isNull()) << c.name;
+        ASSERT_TRUE(showsAnError(w)) << c.name;
         EXPECT_EQ(w->stTitle->text(), c.title) << c.name;
         EXPECT_TRUE(w->isVisible()) << c.name;
         EXPECT_TRUE(filesLeft().isEmpty()) << c.name << filesLeft().join(",").toStdString();
@@ -184,10 +193,9 @@ TEST_F(UpdateDownload, AWriteOrSyncThatFailsIsAnErrorAndLeavesNoFile) {
         SCOPED_TRACE(failure.name);
         shown->clear();
         failure.apply([&] {
-            wAutoUpdate* w = start(file);
-            ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->stTitle->text().startsWith("Error"); }, 5000))
-                << w->stTitle->text().toStdString();
+            const QPointer<wAutoUpdate> w = start(file);
+            ASSERT_FALSE(w.isNull());
+            ASSERT_TRUE(showsAnError(w));
             EXPECT_EQ(w->stTitle->text(), "Error: -1");
         });
         EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(",").toStdString();
