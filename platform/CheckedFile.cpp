@@ -2,6 +2,7 @@
 
 #include "platform/FinalPath.h"
 #include "platform/ScratchFiles.h"
+#include "platform/WorkerHook.h"
 
 #include <QFile>
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
-#include <mutex>
 
 namespace platform {
 
@@ -22,15 +21,10 @@ namespace {
 // the end has little left to wait for.
 constexpr qint64 kWritebackBytes = 8 << 20;
 
-std::mutex faultMutex;
-std::shared_ptr<const std::function<int(FileStep, qint64)>> faultHook;
+WorkerHook<int(FileStep, qint64)> faultHook;
 
 int injectedFault(FileStep step, qint64 offset) {
-    std::shared_ptr<const std::function<int(FileStep, qint64)>> hook;
-    {
-        std::lock_guard lock(faultMutex);
-        hook = faultHook;
-    }
+    const auto hook = faultHook.get();
     return hook ? (*hook)(step, offset) : 0;
 }
 
@@ -239,9 +233,7 @@ void CheckedFile::discard() {
 }
 
 void setFileFaultForTests(std::function<int(FileStep step, qint64 offset)> fault) {
-    auto hook = fault ? std::make_shared<const std::function<int(FileStep, qint64)>>(std::move(fault)) : nullptr;
-    std::lock_guard lock(faultMutex);
-    faultHook = std::move(hook);
+    faultHook.set(std::move(fault));
 }
 
 } // namespace platform
