@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -60,7 +61,16 @@ void wMain::lstGrid_MouseMove(int row, int column, QPoint globalPos) {
 }
 
 void wMain::lstGrid_MouseExit() {
-    if (wHover* h = wHover::Existing()) h->hide();
+    wHover* h = wHover::Existing();
+    if (!h) return;
+    // One long move can land the pointer on the box before the box follows it: the grid loses the
+    // pointer to the box although it rests over the grid. The box then goes beside it again.
+    const QPoint pointer = QCursor::pos();
+    const QPoint inGrid = lstGrid->viewport()->mapFromGlobal(pointer);
+    if (h->isVisible() && h->frameGeometry().contains(pointer) && lstGrid->viewport()->rect().contains(inGrid))
+        lstGrid_MouseMove(lstGrid->rowAt(inGrid.y()), lstGrid->columnAt(inGrid.x()), pointer);
+    else
+        h->hide();
 }
 
 void wMain::sApplyTwoColourSetting() {

@@ -18,27 +18,40 @@ static void PrintTo(const QRect& r, std::ostream* os) {
 namespace {
 
 TEST(ServicesWindowPlacement, PlaceFromStoredValues) {
-    const std::vector<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
-    const QSize design(400, 300), minimum(200, 100);
+    // Free areas: a screen with a 30 px panel at its foot, and a lower screen to its right.
+    const std::vector<QRect> areas = {QRect(0, 0, 1280, 770), QRect(1280, 0, 1024, 768)};
+    // A title bar of 20 and borders of 1 and 5: the frame is 2 wider and 25 taller than the window.
+    const QMargins frame(1, 20, 1, 5);
+    const QSize design(461, 550);
     struct Case {
         const char* what;
         bool stored;
         int height, width, left, top;
-        QRect expected;
+        QRect expected;  // the frame's top-left, the window's size
+        QSize minimum = {200, 100};
     };
     const Case cases[] = {
         {"stored row", true, 500, 700, 50, 60, QRect(50, 60, 700, 500)},
-        {"no row: the design size, not another window's", false, 500, 700, 50, 60, QRect(50, 60, 400, 300)},
+        {"no row: the design size, not another window's", false, 500, 700, 50, 60, QRect(50, 60, 461, 550)},
         {"reset row: the minimum size", true, 0, 0, 100, 140, QRect(100, 140, 200, 100)},
         {"on the second screen", true, 500, 700, 1500, 100, QRect(1500, 100, 700, 500)},
-        {"partly off the right edge stays", true, 500, 700, 2200, 100, QRect(2200, 100, 700, 500)},
+        {"frame touching the area's edges", true, 745, 1278, 0, 0, QRect(0, 0, 1278, 745)},
+        {"partly off the right edge: moved in", true, 500, 700, 2200, 100, QRect(1602, 100, 700, 500)},
+        {"partly off the left and top: moved in", true, 300, 400, -50, -10, QRect(0, 0, 400, 300)},
+        {"frame under the panel: lifted", true, 300, 400, 300, 700, QRect(300, 445, 400, 300)},
+        {"no row, the last fetch's place low on the screen", false, 0, 0, 821, 713, QRect(817, 195, 461, 550)},
+        {"across both screens: onto the one it covers most", true, 500, 700, 1100, 100, QRect(1280, 100, 700, 500)},
+        {"larger than the area: sized down", true, 881, 1600, 100, 140, QRect(0, 0, 1278, 745)},
+        {"taller than the area, minimum taller still", true, 900, 400, 50, 60, QRect(50, 0, 400, 800), {200, 800}},
         {"wholly right of every screen", true, 500, 700, 2400, 100, QRect(100, 140, 700, 500)},
         {"wholly above every screen", true, 500, 700, 50, -600, QRect(100, 140, 700, 500)},
-        {"below the shorter screen, beside the taller one", true, 300, 400, 1400, 790, QRect(100, 140, 400, 300)},
+        {"below the lower screen, beside the taller one", true, 300, 400, 1400, 790, QRect(100, 140, 400, 300)},
+        {"wholly off and larger than the area", true, 900, 1400, 3000, 100, QRect(0, 0, 1278, 745)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowPlacement::fPlacement(c.stored, design, minimum, c.height, c.width, c.left, c.top, screens),
+        EXPECT_EQ(WindowPlacement::fPlacement(c.stored, design, c.minimum, c.height, c.width, c.left, c.top, frame,
+                                              areas),
                   c.expected);
     }
 }
