@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 static void PrintTo(const QRect& r, std::ostream* os) {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
@@ -102,6 +107,70 @@ TEST_F(ServicesWindowPlacementCache, ResetRowOpensAtTheMinimumSize) {
     about.resize(500, 400);
     WindowPlacement::restore(&about, "About");
     EXPECT_EQ(about.geometry(), QRect(100, 140, 240, 120));
+}
+
+TEST_F(ServicesWindowPlacementCache, WindowOpensWhollyOnTheScreensFreeArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect stored;  // left, top, width, height as the cache holds them
+    } cases[] = {
+        {"partly off the right and the bottom", QRect(area.right() - 100, area.bottom() - 50, 500, 300)},
+        {"partly off the left", QRect(area.left() - 200, 300, 500, 300)},
+        {"as large as the screen", QRect(100, 140, area.width(), area.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect& s = c.stored;
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Placed", s.height(), s.width(), s.left(), s.top(), 100);
+        QWidget window;
+        window.setMinimumSize(200, 100);
+        WindowPlace place(&window, "Placed");
+        place.restore();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(area.contains(window.frameGeometry()));
+        // Moved only as far as needed: a side that was on the screen stays near where it was.
+        if (s.top() >= area.top() && s.bottom() <= area.bottom()) {
+            EXPECT_EQ(window.pos().y(), s.top());
+        }
+        if (s.width() < area.width()) {
+            EXPECT_EQ(window.width(), s.width());
+        }
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(ServicesWindowPlacementCache, MaximisedOrFullScreenWindowKeepsItsNormalPlace) {
+    const QRect normal(300, 200, 600, 400);
+    struct Case {
+        const char* what;
+        bool shownFirst;
+        std::function<void(QWidget&)> grow;
+    } cases[] = {
+        {"maximised after it showed", true, [](QWidget& w) { w.showMaximized(); }},
+        {"maximised before it ever showed", false, [](QWidget& w) { w.showMaximized(); }},
+        {"full screen", true, [](QWidget& w) { w.showFullScreen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Grown", normal.height(), normal.width(), normal.left(),
+                                                       normal.top(), 100);
+        QWidget window;
+        WindowPlace place(&window, "Grown");
+        place.restore();
+        if (c.shownFirst) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        c.grow(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() != normal.size(); }));
+        place.store();
+        ASSERT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Grown"));
+        using namespace mCodeBaseGlv;
+        EXPECT_EQ(QRect(GETpWinLeft(), GETpWinTop(), GETpWinWidth(), GETpWinHeight()), normal);
+    }
+    EXPECT_TRUE(messages.all().empty());
 }
 
 } // namespace
