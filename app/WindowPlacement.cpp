@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace WindowPlacement {
@@ -19,8 +20,12 @@ namespace {
 
 constexpr Qt::WindowStates kGrown = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// The last frame a window manager put around one of our windows; null until one is seen.
-QMargins g_lastFrame;
+// The last frame a window manager put around one of our windows, by kind of window (a tool
+// window's frame is often thinner than a main window's).
+std::map<Qt::WindowType, QMargins>& lastFrames() {
+    static std::map<Qt::WindowType, QMargins> frames;
+    return frames;
+}
 
 // One side of the frame on one area: no longer than the area unless the least length forbids,
 // then moved the least distance onto it (to its start when it is as long or longer).
@@ -53,11 +58,18 @@ QRect fPlacement(bool stored, const QSize& designSize, const QSize& minimumSize,
 }
 
 QMargins frameMargins(const QWidget* window) {
+    const Qt::WindowType kind = window ? window->windowType() : Qt::Window;
     if (window && window->windowHandle()) {
         const QMargins known = window->windowHandle()->frameMargins();
-        if (!known.isNull()) return g_lastFrame = known;
+        if (!known.isNull()) return lastFrames()[kind] = known;
     }
-    if (!g_lastFrame.isNull()) return g_lastFrame;
+    if (const auto same = lastFrames().find(kind); same != lastFrames().end()) return same->second;
+    // Of another kind of window only: each side as wide as the widest seen.
+    QMargins widest;
+    for (const auto& [other, frame] : lastFrames())
+        widest = QMargins(std::max(widest.left(), frame.left()), std::max(widest.top(), frame.top()),
+                          std::max(widest.right(), frame.right()), std::max(widest.bottom(), frame.bottom()));
+    if (!widest.isNull()) return widest;
     // Before any window has been framed: a title bar and a thin border, or a little more.
     const int border = 8;
     return {border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};

@@ -102,10 +102,13 @@ mMenu::~mMenu() {
 
 void mMenu::sGiveQuitTo(QWindow* focused) {
     // A shortcut of a window's menu bar reaches only that window's keys, and most windows have no
-    // menu bar: so the window that takes the keys also holds Quit (the same action).
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (focused && window->windowHandle() == focused && !window->actions().contains(item(kQuit)))
+    // menu bar: so the window that takes the keys also holds Quit (the same action). Not a popup:
+    // a menu would show it as an entry.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool isWindow = window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
+        if (focused && isWindow && window->windowHandle() == focused && !window->actions().contains(item(kQuit)))
             window->addAction(item(kQuit));
+    }
 }
 
 void mMenu::Untitled0() {

@@ -1,9 +1,10 @@
-// What the end of the program keeps: every window still open stores its place, whether the run ends
-// by closing the main window (the application's quit, which asks each window to close) or by the
-// event loop ending with no window closed.
+// How the program ends: Ctrl+Q ends it from every window, and every window still open stores its
+// place, whether the run ends by closing the main window (the application's quit, which asks each
+// window to close) or by the event loop ending with no window closed.
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "app/mCodeBaseCsh.h"
+#include "app/mMenu.h"
 #include "mainwindow/wFind.h"
 #include "mainwindow/wMain.h"
 #include "support/Recorders.h"
@@ -14,6 +15,7 @@
 #include "windows/wViewWinSettings.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -130,4 +132,22 @@ TEST(QuitProgram, CtrlQEndsTheProgramFromEveryWindow) {
         delete main.data();
     }
     EXPECT_TRUE(messages.all().empty());
+}
+
+TEST(QuitProgram, MenusOpenedKeepTheirEntries) {
+    Startup::sLaunch(*App(), [] { wMain::Instance().show(); });
+    QPointer<wMain> main = wMain::Existing();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    mMenu& bar = mMenu::Instance();
+    for (const QString& name : bar.entryNames("")) {
+        SCOPED_TRACE(name.toStdString());
+        QMenu* menu = bar.menu(name);
+        const QList<QAction*> entries = menu->actions();
+        menu->popup(main->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+        EXPECT_EQ(menu->actions(), entries);
+        menu->hide();
+    }
+    delete main.data();
 }
