@@ -109,6 +109,23 @@ TEST_F(HoverBoxPointer, StaysShownWhenAMoveLandsThePointerOnIt) {
     }
 }
 
+TEST_F(HoverBoxPointer, StaysShownWhenALeaveComesWhileThePointerRestsOnTheCells) {
+    // X11 reports a leave of the grid now and then as the box is re-placed, though the pointer
+    // has not moved: the pointer is still over the cells, not on the box.
+    wMain& m = openGrid();
+    const QPoint at(60, cellCentre(1, 1).y());
+    pointerTo(at);
+    wHover* hover = wHover::Existing();
+    ASSERT_NE(hover, nullptr);
+    ASSERT_TRUE(hover->isVisible());
+    const QRect placed = hover->frameGeometry();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport(), &leave);
+    EXPECT_TRUE(hover->isVisible());
+    EXPECT_EQ(hover->frameGeometry(), placed);
+    EXPECT_EQ(hover->sttHover->text(), m.lstGrid->Cell(1, 1));
+}
+
 TEST_F(HoverBoxPointer, HidesWhenThePointerLeavesTheGrid) {
     openGrid();
     const int y = cellCentre(0, 1).y();
