@@ -18,8 +18,6 @@ namespace WindowPlacement {
 
 namespace {
 
-constexpr Qt::WindowStates kGrown = Qt::WindowMaximized | Qt::WindowFullScreen;
-
 // The last frame a window manager put around one of our windows, by kind of window (a tool
 // window's frame is often thinner than a main window's).
 std::map<Qt::WindowType, QMargins>& lastFrames() {
@@ -49,8 +47,8 @@ QRect fPlacement(bool stored, const QSize& designSize, const QSize& minimumSize,
     if (std::none_of(areas.begin(), areas.end(), [&](const QRect& a) { return overlap(a) > 0; }))
         outer.moveTopLeft(QPoint(100, 140));
     if (areas.empty()) return {outer.topLeft(), size};
-    const QRect area =
-        *std::max_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) { return overlap(a) < overlap(b); });
+    const QRect area = *std::max_element(areas.begin(), areas.end(),
+                                         [&](const QRect& a, const QRect& b) { return overlap(a) < overlap(b); });
     const QSize least = minimumSize.grownBy(frame);
     const auto [x, w] = fitted(outer.left(), outer.width(), least.width(), area.left(), area.width());
     const auto [y, h] = fitted(outer.top(), outer.height(), least.height(), area.top(), area.height());
@@ -92,7 +90,7 @@ void restore(QWidget* window, const QString& windowName) {
 void store(QWidget* window, const QString& windowName, const QRect& normalPlace) {
     if (!window) return;
     QRect place(window->pos(), window->size());
-    if (window->windowState() & kGrown) {
+    if (window->windowState() & kGrownStates) {
         const QRect normal = normalPlace.isValid() ? normalPlace : window->normalGeometry();
         if (normal.isValid()) place = normal;
     }
@@ -112,7 +110,8 @@ WindowPlace::~WindowPlace() = default;
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {
     // Qt reports a window manager's maximise before the move and resize that follow it.
     const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-    if (watched == window_ && moved && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+    const bool normal = !(window_->windowState() & (WindowPlacement::kGrownStates | Qt::WindowMinimized));
+    if (watched == window_ && moved && normal) {
         normal_ = QRect(window_->pos(), window_->size());
         if (window_->isVisible()) WindowPlacement::frameMargins(window_);
     }

@@ -12,6 +12,9 @@ class QWidget;
 
 namespace WindowPlacement {
 
+// States in which a window is larger than its own place.
+inline constexpr Qt::WindowStates kGrownStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // A window with no stored row keeps its own size; one wholly off-screen goes to 100, 140; every
 // window opens wholly on the free area of a screen, frame included.
 void restore(QWidget* window, const QString& windowName);

@@ -25,8 +25,8 @@ constexpr int kDesignHeight = 30;
 wHover::wHover()
     // A title bar without minimise and maximise. Without any button hint X11 window managers are
     // told nothing of the functions and give the box every button; the close button tells them.
-    : QWidget(wMain::Existing(), Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(wMain::Existing(), Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint |
+                                     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     // Never under the pointer's clicks: the pointer stays on the grid below.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowTransparentForInput);

@@ -37,6 +37,7 @@ wAutoUpdate::wAutoUpdate()
     setFixedSize(400, 160);
     _CreateControls0();
     Event_Open();
+    // Shown as it is made: the single-instance accessor makes it only when a download starts.
     show();
 }
 
