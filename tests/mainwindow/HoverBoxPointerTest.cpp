@@ -75,11 +75,14 @@ TEST_F(HoverBoxPointer, StaysShownWhenAMoveLandsThePointerOnIt) {
     wMain& m = openGrid();
     struct Case {
         const char* name;
-        int step;   // px to the right in one motion event
-        int steps;  // then at rest
+        std::vector<int> steps;  // px to the right in each motion event; then at rest
     } cases[] = {
-        {"one jump of 25 px", 25, 1}, {"one jump of 80 px", 80, 1}, {"3 steps of 25 px", 25, 3},
-        {"5 steps of 25 px", 25, 5},  {"7 steps of 25 px", 25, 7},  {"a jump of 25 px, then 80", 25, 2},
+        {"one jump of 25 px", {25}},
+        {"one jump of 80 px", {80}},
+        {"3 steps of 25 px", std::vector<int>(3, 25)},
+        {"5 steps of 25 px", std::vector<int>(5, 25)},
+        {"7 steps of 25 px", std::vector<int>(7, 25)},
+        {"a jump of 25 px, then one of 80", {25, 80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,8 +93,8 @@ TEST_F(HoverBoxPointer, StaysShownWhenAMoveLandsThePointerOnIt) {
         ASSERT_NE(hover, nullptr);
         ASSERT_TRUE(hover->isVisible());
         int landed = 0;
-        for (int i = 0; i < c.steps; ++i) {
-            at.rx() += (i == 1 && c.steps == 2) ? 80 : c.step;
+        for (int step : c.steps) {
+            at.rx() += step;
             ASSERT_TRUE(viewport()->rect().contains(at));
             landed += hover->frameGeometry().contains(viewport()->mapToGlobal(at));
             pointerTo(at);
