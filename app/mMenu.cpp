@@ -88,13 +88,27 @@ mMenu::mMenu() : QObject(QCoreApplication::instance()) {
     Untitled3();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         connect(app, &QApplication::focusChanged, this, [this] { refreshEnabling(); });
-        connect(app, &QGuiApplication::focusWindowChanged, this, [this] { refreshEnabling(); });
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+            sGiveQuitTo(focused);
+            refreshEnabling();
+        });
     }
     refreshEnabling();
 }
 
 mMenu::~mMenu() {
     for (auto& [name, m] : menus_) delete m;
+}
+
+void mMenu::sGiveQuitTo(QWindow* focused) {
+    // A shortcut of a window's menu bar reaches only that window's keys, and most windows have no
+    // menu bar: so the window that takes the keys also holds Quit (the same action). Not a popup:
+    // a menu would show it as an entry.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool isWindow = window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
+        if (focused && isWindow && window->windowHandle() == focused && !window->actions().contains(item(kQuit)))
+            window->addAction(item(kQuit));
+    }
 }
 
 void mMenu::Untitled0() {

@@ -42,6 +42,8 @@ public:
 
 private:
     mMenu();
+    // Quit's shortcut works in every window: the window that takes the focus gets the action.
+    void sGiveQuitTo(class QWindow* focused);
     void Untitled0();
     void Untitled1();
     void Untitled2();

@@ -17,25 +17,16 @@
 #include <limits>
 
 namespace {
-wHover* g_hover = nullptr;
 constexpr int kCharsPerLine = 38;
 constexpr int kDesignWidth = 300;
 constexpr int kDesignHeight = 30;
 }
 
-wHover& wHover::Instance() {
-    if (!g_hover) new wHover(wMain::Existing());
-    return *g_hover;
-}
-
-wHover* wHover::Existing() { return g_hover; }
-
-wHover::wHover(QWidget* parent)
+wHover::wHover()
     // A title bar without minimise and maximise. Without any button hint X11 window managers are
     // told nothing of the functions and give the box every button; the close button tells them.
-    : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    g_hover = this;
+    : QWidget(wMain::Existing(), Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint |
+                                     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     // Never under the pointer's clicks: the pointer stays on the grid below.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowTransparentForInput);
@@ -43,9 +34,6 @@ wHover::wHover(QWidget* parent)
     setWindowTitle(QStringLiteral("Cell Contents"));
     setMinimumSize(kDesignWidth, kDesignHeight);
     resize(kDesignWidth, kDesignHeight);
-    // Until the window manager has framed the box: a title bar and a thin border, or more.
-    const int border = 8;
-    frame_ = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     sttHover = new WrappedLabel(this);
     sttHover->setObjectName(QStringLiteral("sttHover"));
     sttHover->setFont(ViewFonts::font(QStringLiteral("Monaco"), 12, QFont::TypeWriter));
@@ -60,10 +48,7 @@ wHover::wHover(QWidget* parent)
     sGetWindowPosition();
 }
 
-wHover::~wHover() {
-    place_.store();
-    if (g_hover == this) g_hover = nullptr;
-}
+wHover::~wHover() { place_.store(); }
 
 QString wHover::fShownText(const QString& cellText) {
     if (cellText.size() <= kMaxShownChars) return cellText;
@@ -113,10 +98,7 @@ void wHover::showText(QPoint pointer, const QString& text, const QString& headin
             placed = HoverPlacement::place(
                 area, pointer, frameFor(QSize(placed.width() - m.left() - m.right(), most.height()), 1), m.top());
     }
-    // Fixed: the box is never resized by hand, and window managers then offer no maximise either.
-    const QRect box = placed.marginsRemoved(m);
-    setFixedSize(box.size());
-    setGeometry(box);
+    setPlace(placed.marginsRemoved(m));
     setWindowTitle(QStringLiteral("Column Heading: ") + heading);
     place_.reopen();
     show();
@@ -144,9 +126,17 @@ QSize wHover::sizeFor(const QString& text, QSize most) const {
 
 QMargins wHover::frame() {
     if (!windowHandle()) create();
-    const QMargins known = windowHandle()->frameMargins();
-    if (!known.isNull()) frame_ = known;
-    return frame_;
+    return WindowPlacement::frameMargins(this);
+}
+
+void wHover::setPlace(const QRect& box) {
+    // Fixing the new size first would resize the box where it was. The limits are eased, the box
+    // moved and sized by one request to the window system, and the limits then fixed again.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(box);
+    // Fixed: the box is never resized by hand, and window managers then offer no maximise either.
+    setFixedSize(box.size());
 }
 
 void wHover::sGetWindowPosition() { place_.restore(); }

@@ -1,19 +1,19 @@
 #pragma once
 // The small floating window that shows the whole text of the grid cell under the pointer.
 // It never takes the focus; the main window's grid moves, fills, sizes, shows and hides it.
+// Instance() makes the one hover window over the main window when there is none.
+#include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 #include "mainwindow/WrappedLabel.h"
 
 #include <QMargins>
 #include <QWidget>
 
-class wHover : public QWidget {
+class wHover : public QWidget, public SingleWindow<wHover> {
     Q_OBJECT
-public:
-    // The one hover window, created (over the main window) when there is none.
-    static wHover& Instance();
-    static wHover* Existing();
+    friend class SingleWindow<wHover>;
 
+public:
     ~wHover() override;
 
     WrappedLabel* sttHover = nullptr;
@@ -36,12 +36,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit wHover(QWidget* parent);
+    wHover();
     void sGetWindowPosition();
     // The content size for the label's text, at most `most` (width first, as the screen allows).
     QSize sizeFor(const QString& text, QSize most) const;
     // The frame around the content: the window manager's once it has framed the box.
     QMargins frame();
+    // Moves and sizes the box in one step, so that it never lies, even for a moment, where
+    // neither its old nor its new place is (the pointer may be there).
+    void setPlace(const QRect& box);
 
     const QString pWindowName = QStringLiteral("Hover");
     WindowPlace place_{this, pWindowName};
@@ -51,5 +54,4 @@ private:
         QSize size;
     };
     Sized sized_[2];
-    QMargins frame_;
 };

@@ -31,8 +31,6 @@
 
 namespace {
 
-wMain* g_main = nullptr;
-
 const QSize kDesignSize{1000, 440};
 const QColor kGreyText(0x4C, 0x4C, 0x4C);
 
@@ -84,37 +82,21 @@ QGroupBox* makeGroup(QWidget* parent, const QString& caption) {
 
 } // namespace
 
-wMain& wMain::Instance() {
-    if (!g_main) new wMain;
-    return *g_main;
-}
-
-wMain* wMain::Existing() { return g_main; }
-
 wMain::wMain(QWidget* parent) : QMainWindow(parent) {
-    g_main = this;
-    try {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(QStringLiteral("Vellumax"));
-        mMenu::Instance().attachTo(menuBar());
-        _CreateControls0();
-        connectControls();
-        AddMenuHandlers();
-        resize(minimumSizeHint());
-        qList->ensureOpened();
-        popupFONTNAME_Open();
-        popupFONTSIZE_Open();
-        sSetupWindow();
-    } catch (...) {
-        // A window that failed to be made is no instance to hand out.
-        g_main = nullptr;
-        throw;
-    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Vellumax"));
+    mMenu::Instance().attachTo(menuBar());
+    _CreateControls0();
+    connectControls();
+    AddMenuHandlers();
+    resize(minimumSizeHint());
+    qList->ensureOpened();
+    popupFONTNAME_Open();
+    popupFONTSIZE_Open();
+    sSetupWindow();
 }
 
-wMain::~wMain() {
-    if (g_main == this) g_main = nullptr;
-}
+wMain::~wMain() = default;
 
 void wMain::_CreateControls0() {
     auto* content = new QWidget(this);

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: grid, action list, toolbar, options, status controls, and the host of every job.
+#include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 #include "platform/ListBox.h"
 
@@ -21,14 +22,9 @@ class SourceListScroller;
 class ProgressWheel;
 class tbMain;
 
-class wMain : public QMainWindow {
+class wMain : public QMainWindow, public SingleWindow<wMain> {
     Q_OBJECT
 public:
-    // The single instance: the open main window, or a new one.
-    static wMain& Instance();
-    // The open main window, or nullptr.
-    static wMain* Existing();
-
     explicit wMain(QWidget* parent = nullptr);
     ~wMain() override;
 

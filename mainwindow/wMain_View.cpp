@@ -7,8 +7,10 @@
 #include "controls/sourcelist/SourceList.h"
 #include "mainwindow/wHover.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -60,7 +62,22 @@ void wMain::lstGrid_MouseMove(int row, int column, QPoint globalPos) {
 }
 
 void wMain::lstGrid_MouseExit() {
-    if (wHover* h = wHover::Existing()) h->hide();
+    wHover* h = wHover::Existing();
+    if (!h) return;
+    // A leave does not always mean the pointer left the cells. One long move can land it on the
+    // box's frame before the box follows it, and X11 reports leaves while the box is re-placed
+    // though the pointer stays put. Where the pointer still rests on the grid, or on the box
+    // over the grid, the box goes beside it again; elsewhere (another window, a menu) it hides.
+    QWidget* cells = lstGrid->viewport();
+    const QPoint pointer = QCursor::pos();
+    const QPoint inGrid = cells->mapFromGlobal(pointer);
+    const QWidget* under = QApplication::widgetAt(pointer);
+    const bool onCells = under == cells || cells->isAncestorOf(under);
+    const bool onBox = h->isVisible() && h->frameGeometry().contains(pointer);
+    if (cells->rect().contains(inGrid) && (onCells || onBox) && !QApplication::activePopupWidget())
+        lstGrid_MouseMove(lstGrid->rowAt(inGrid.y()), lstGrid->columnAt(inGrid.x()), pointer);
+    else
+        h->hide();
 }
 
 void wMain::sApplyTwoColourSetting() {

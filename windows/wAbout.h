@@ -1,8 +1,8 @@
 #pragma once
 // The About window: the application picture, the program's name and subtitle, the version line
 // and the maker's notice. Its place is kept under "About".
+#include "app/SingleWindow.h"
 #include "windows/PlacedWindow.h"
-#include "windows/SingleWindow.h"
 
 class QLabel;
 

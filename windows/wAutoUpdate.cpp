@@ -14,8 +14,6 @@
 
 namespace {
 
-wAutoUpdate* instance = nullptr;
-
 QLabel* makeLabel(QWidget* parent, const QRect& r, const QFont& font) {
     auto* l = new QLabel(parent);
     l->setGeometry(r);
@@ -31,16 +29,6 @@ QLabel* makeLabel(QWidget* parent, const QRect& r, const QFont& font) {
 
 } // namespace
 
-wAutoUpdate& wAutoUpdate::Instance() {
-    if (!instance) {
-        instance = new wAutoUpdate;
-        instance->show();
-    }
-    return *instance;
-}
-
-wAutoUpdate* wAutoUpdate::Existing() { return instance; }
-
 wAutoUpdate::wAutoUpdate()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint) {
@@ -49,10 +37,11 @@ wAutoUpdate::wAutoUpdate()
     setFixedSize(400, 160);
     _CreateControls0();
     Event_Open();
+    // Shown as it is made: the single-instance accessor makes it only when a download starts.
+    show();
 }
 
 wAutoUpdate::~wAutoUpdate() {
-    if (instance == this) instance = nullptr;
     if (updater_) updater_->Close();
 }
 
@@ -93,7 +82,7 @@ void wAutoUpdate::btnCancel_Action() {
 void wAutoUpdate::closeEvent(QCloseEvent* event) {
     if (updater_) updater_->Close();
     // Gone for the accessor now, though Qt deletes it a little later.
-    if (instance == this) instance = nullptr;
+    forget();
     event->accept();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The download's progress window: the version's name, a bar, the megabytes received and Cancel.
 // One at a time; it holds the downloading update object, and closing it stops the download.
+#include "app/SingleWindow.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -10,13 +12,12 @@ class QProgressBar;
 class QPushButton;
 class cAutoUpdate;
 
-class wAutoUpdate : public QWidget {
+// Instance() gives the open progress window, or a new one, shown at once.
+class wAutoUpdate : public QWidget, public SingleWindow<wAutoUpdate> {
     Q_OBJECT
+    friend class SingleWindow<wAutoUpdate>;
+
 public:
-    // The open progress window, or a new one, shown at once.
-    static wAutoUpdate& Instance();
-    // The open progress window, or nullptr.
-    static wAutoUpdate* Existing();
 
     QProgressBar* pbDownload = nullptr;
     QLabel* stTitle = nullptr;

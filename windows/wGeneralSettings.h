@@ -1,8 +1,8 @@
 #pragma once
 // The Preferences window: the six general settings as three check boxes and three one-character
 // fields; Save, Cancel and Delete Preferences. Its place is kept under "Preferences".
+#include "app/SingleWindow.h"
 #include "windows/PlacedWindow.h"
-#include "windows/SingleWindow.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -26,22 +26,12 @@
 
 namespace {
 
-wHelp* g_help = nullptr;
-
 const QSize kDesignSize{461, 467};
 const QColor kHelpTextColour(0x4C, 0x4C, 0x4C);
 
 } // namespace
 
-wHelp& wHelp::Instance() {
-    if (!g_help) new wHelp;
-    return *g_help;
-}
-
-wHelp* wHelp::Existing() { return g_help; }
-
 wHelp::wHelp() : QMainWindow(nullptr) {
-    g_help = this;
     setAttribute(Qt::WA_DeleteOnClose);
     mMenu::Instance().attachTo(menuBar());
     setWindowTitle(QStringLiteral("Help"));
@@ -50,9 +40,7 @@ wHelp::wHelp() : QMainWindow(nullptr) {
     sSetupWindow();
 }
 
-wHelp::~wHelp() {
-    if (g_help == this) g_help = nullptr;
-}
+wHelp::~wHelp() = default;
 
 void wHelp::_CreateControls0() {
     auto* content = new QWidget(this);

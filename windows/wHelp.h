@@ -1,6 +1,7 @@
 #pragma once
 // The Help window: a topic pop-up over a read-only help text, with a toolbar that speaks or prints
 // the text. One instance at most; closing it ends the instance.
+#include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 
 #include <QMainWindow>
@@ -16,13 +17,11 @@ class QGroupBox;
 class QPlainTextEdit;
 class tbHelp;
 
-class wHelp : public QMainWindow {
+class wHelp : public QMainWindow, public SingleWindow<wHelp> {
     Q_OBJECT
+    friend class SingleWindow<wHelp>;
+
 public:
-    // The open Help window, or a new one, built and set up.
-    static wHelp& Instance();
-    // The open Help window, or nullptr.
-    static wHelp* Existing();
     ~wHelp() override;
 
     // Controls, in the order they are created.

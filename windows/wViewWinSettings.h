@@ -2,7 +2,7 @@
 // The window-settings viewer: the cache's stored window places in a six-column list, with Reset
 // (zeros, kept for the rest of the run) and Delete for the chosen row. It centres itself on the
 // main screen and stores no place of its own.
-#include "windows/SingleWindow.h"
+#include "app/SingleWindow.h"
 
 #include <QWidget>
 

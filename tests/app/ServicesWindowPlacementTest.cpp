@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 static void PrintTo(const QRect& r, std::ostream* os) {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
@@ -18,27 +23,40 @@ static void PrintTo(const QRect& r, std::ostream* os) {
 namespace {
 
 TEST(ServicesWindowPlacement, PlaceFromStoredValues) {
-    const std::vector<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
-    const QSize design(400, 300), minimum(200, 100);
+    // Free areas: a screen with a 30 px panel at its foot, and a lower screen to its right.
+    const std::vector<QRect> areas = {QRect(0, 0, 1280, 770), QRect(1280, 0, 1024, 768)};
+    // A title bar of 20 and borders of 1 and 5: the frame is 2 wider and 25 taller than the window.
+    const QMargins frame(1, 20, 1, 5);
+    const QSize design(461, 550);
     struct Case {
         const char* what;
         bool stored;
         int height, width, left, top;
-        QRect expected;
+        QRect expected;  // the frame's top-left, the window's size
+        QSize minimum = {200, 100};
     };
     const Case cases[] = {
         {"stored row", true, 500, 700, 50, 60, QRect(50, 60, 700, 500)},
-        {"no row: the design size, not another window's", false, 500, 700, 50, 60, QRect(50, 60, 400, 300)},
+        {"no row: the design size, not another window's", false, 500, 700, 50, 60, QRect(50, 60, 461, 550)},
         {"reset row: the minimum size", true, 0, 0, 100, 140, QRect(100, 140, 200, 100)},
         {"on the second screen", true, 500, 700, 1500, 100, QRect(1500, 100, 700, 500)},
-        {"partly off the right edge stays", true, 500, 700, 2200, 100, QRect(2200, 100, 700, 500)},
+        {"frame touching the area's edges", true, 745, 1278, 0, 0, QRect(0, 0, 1278, 745)},
+        {"partly off the right edge: moved in", true, 500, 700, 2200, 100, QRect(1602, 100, 700, 500)},
+        {"partly off the left and top: moved in", true, 300, 400, -50, -10, QRect(0, 0, 400, 300)},
+        {"frame under the panel: lifted", true, 300, 400, 300, 700, QRect(300, 445, 400, 300)},
+        {"no row, the last fetch's place low on the screen", false, 0, 0, 821, 713, QRect(817, 195, 461, 550)},
+        {"across both screens: onto the one it covers most", true, 500, 700, 1100, 100, QRect(1280, 100, 700, 500)},
+        {"larger than the area: sized down", true, 881, 1600, 100, 140, QRect(0, 0, 1278, 745)},
+        {"taller than the area, minimum taller still", true, 900, 400, 50, 60, QRect(50, 0, 400, 800), {200, 800}},
         {"wholly right of every screen", true, 500, 700, 2400, 100, QRect(100, 140, 700, 500)},
         {"wholly above every screen", true, 500, 700, 50, -600, QRect(100, 140, 700, 500)},
-        {"below the shorter screen, beside the taller one", true, 300, 400, 1400, 790, QRect(100, 140, 400, 300)},
+        {"below the lower screen, beside the taller one", true, 300, 400, 1400, 790, QRect(100, 140, 400, 300)},
+        {"wholly off and larger than the area", true, 900, 1400, 3000, 100, QRect(0, 0, 1278, 745)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowPlacement::fPlacement(c.stored, design, minimum, c.height, c.width, c.left, c.top, screens),
+        EXPECT_EQ(WindowPlacement::fPlacement(c.stored, design, c.minimum, c.height, c.width, c.left, c.top, frame,
+                                              areas),
                   c.expected);
     }
 }
@@ -89,6 +107,70 @@ TEST_F(ServicesWindowPlacementCache, ResetRowOpensAtTheMinimumSize) {
     about.resize(500, 400);
     WindowPlacement::restore(&about, "About");
     EXPECT_EQ(about.geometry(), QRect(100, 140, 240, 120));
+}
+
+TEST_F(ServicesWindowPlacementCache, WindowOpensWhollyOnTheScreensFreeArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect stored;  // left, top, width, height as the cache holds them
+    } cases[] = {
+        {"partly off the right and the bottom", QRect(area.right() - 100, area.bottom() - 50, 500, 300)},
+        {"partly off the left", QRect(area.left() - 200, 300, 500, 300)},
+        {"as large as the screen", QRect(100, 140, area.width(), area.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect& s = c.stored;
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Placed", s.height(), s.width(), s.left(), s.top(), 100);
+        QWidget window;
+        window.setMinimumSize(200, 100);
+        WindowPlace place(&window, "Placed");
+        place.restore();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(area.contains(window.frameGeometry()));
+        // Moved only as far as needed: a side that was on the screen stays near where it was.
+        if (s.top() >= area.top() && s.bottom() <= area.bottom()) {
+            EXPECT_EQ(window.pos().y(), s.top());
+        }
+        if (s.width() < area.width()) {
+            EXPECT_EQ(window.width(), s.width());
+        }
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(ServicesWindowPlacementCache, MaximisedOrFullScreenWindowKeepsItsNormalPlace) {
+    const QRect normal(300, 200, 600, 400);
+    struct Case {
+        const char* what;
+        bool shownFirst;
+        std::function<void(QWidget&)> grow;
+    } cases[] = {
+        {"maximised after it showed", true, [](QWidget& w) { w.showMaximized(); }},
+        {"maximised before it ever showed", false, [](QWidget& w) { w.showMaximized(); }},
+        {"full screen", true, [](QWidget& w) { w.showFullScreen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Grown", normal.height(), normal.width(), normal.left(),
+                                                       normal.top(), 100);
+        QWidget window;
+        WindowPlace place(&window, "Grown");
+        place.restore();
+        if (c.shownFirst) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        c.grow(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() != normal.size(); }));
+        place.store();
+        ASSERT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Grown"));
+        using namespace mCodeBaseGlv;
+        EXPECT_EQ(QRect(GETpWinLeft(), GETpWinTop(), GETpWinWidth(), GETpWinHeight()), normal);
+    }
+    EXPECT_TRUE(messages.all().empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -86,6 +87,25 @@ TEST_F(MainWindowPlacement, CloseKeepsThePlaceForTheNextStart) {
     // The controls follow a size restored before the window first showed.
     EXPECT_EQ(again.grpData->width(), again.centralWidget()->width() - 350);
     EXPECT_EQ(again.lblInfo->y(), again.centralWidget()->height() - 41);
+}
+
+TEST_F(MainWindowPlacement, MaximisedWindowComesBackAtItsNormalPlace) {
+    const QRect normal(210, 120, 1150, 620);
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", normal.height(), normal.width(), normal.left(),
+                                                   normal.top(), 100);
+    wMain& m = open();
+    ASSERT_EQ(QRect(m.pos(), m.size()), normal);
+    m.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.size() != normal.size(); }));
+    closeWindow();
+    const auto row = stored();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(QRect(row->left, row->top, row->width, row->height), normal);
+
+    wMain& again = open();
+    EXPECT_FALSE(again.isMaximized());
+    EXPECT_EQ(QRect(again.pos(), again.size()), normal);
+    EXPECT_TRUE(again.screen()->availableGeometry().contains(again.frameGeometry()));
 }
 
 TEST_F(MainWindowPlacement, CloseAfterThePreferencesWereDeletedStoresNothing) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -306,6 +307,7 @@ TEST_F(MainWindowView, HoverBoxOffShowsTheHelpTagAndLeavesTheBoxUntilThePointerL
     EXPECT_EQ(m.lstGrid->toolTip(), "Check the 'Hover Box' Control to View Cell Contents ...");
     EXPECT_TRUE(wHover::Existing()->isVisible());
     EXPECT_EQ(wHover::Existing()->sttHover->text(), "r0c1");
+    QCursor::setPos(m.lstGrid->viewport()->mapToGlobal(QPoint(-20, -20)));
     m.lstGrid_MouseExit();
     EXPECT_FALSE(wHover::Existing()->isVisible());
 }
@@ -317,6 +319,8 @@ TEST_F(MainWindowView, PointerOverTheGridDrivesTheHoverBox) {
     ASSERT_NE(wHover::Existing(), nullptr);
     EXPECT_EQ(wHover::Existing()->sttHover->text(), "r2c1");
     EXPECT_TRUE(wHover::Existing()->isVisible());
+    // The pointer off the grid, as the window system has it when it reports the leave.
+    QCursor::setPos(m.lstGrid->viewport()->mapToGlobal(QPoint(-20, -20)));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(m.lstGrid->viewport(), &leave);
     EXPECT_FALSE(wHover::Existing()->isVisible());

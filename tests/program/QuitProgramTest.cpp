@@ -1,17 +1,23 @@
-// What the end of the program keeps: every window still open stores its place, whether the run ends
-// by closing the main window (the application's quit, which asks each window to close) or by the
-// event loop ending with no window closed.
+// How the program ends: Ctrl+Q ends it from every window, and every window still open stores its
+// place, whether the run ends by closing the main window (the application's quit, which asks each
+// window to close) or by the event loop ending with no window closed.
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "app/mCodeBaseCsh.h"
+#include "app/mMenu.h"
+#include "mainwindow/wFind.h"
 #include "mainwindow/wMain.h"
 #include "support/Recorders.h"
 #include "windows/wAbout.h"
+#include "windows/wAutoUpdate.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
+#include "windows/wViewWinSettings.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -82,4 +88,66 @@ TEST(QuitProgram, WindowsLeftOpenKeepTheirPlacesWhenTheProgramEnds) {
         for (const Open& o : open) delete o.window.data();
     }
     EXPECT_TRUE(messages.all().empty());
+}
+
+TEST(QuitProgram, CtrlQEndsTheProgramFromEveryWindow) {
+    RecordMessages messages;
+    AppOrThrow().SETpPrefsDelete(false);
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"main window", [] { return wMain::Existing(); }},
+        {"Help", [] { return &wHelp::Instance(); }},
+        {"About", [] { return &wAbout::Instance(); }},
+        {"Preferences", [] { return &wGeneralSettings::Instance(); }},
+        {"window settings", [] { return &wViewWinSettings::Instance(); }},
+        {"update download", [] { return &wAutoUpdate::Instance(); }},
+        // Window-modal over the main window, whose menu bar it blocks.
+        {"find dialog", [] {
+             wFind::Instance().showOverMain();
+             return &wFind::Instance();
+         }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        Startup::sLaunch(*App(), [] { wMain::Instance().show(); });
+        QPointer<wMain> main = wMain::Existing();
+        ASSERT_FALSE(main.isNull());
+        QPointer<QWidget> window = w.open();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        // The real loop: the key must end it; a key that does nothing leaves it to the fallback.
+        QTimer::singleShot(0, window, [&] {
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+        });
+        EXPECT_EQ(QApplication::exec(), 0);
+        // Quit closes every window as it ends the program.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(main.isNull());
+        EXPECT_TRUE(window.isNull());
+        delete main.data();
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST(QuitProgram, MenusOpenedKeepTheirEntries) {
+    Startup::sLaunch(*App(), [] { wMain::Instance().show(); });
+    QPointer<wMain> main = wMain::Existing();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    mMenu& bar = mMenu::Instance();
+    for (const QString& name : bar.entryNames("")) {
+        SCOPED_TRACE(name.toStdString());
+        QMenu* menu = bar.menu(name);
+        const QList<QAction*> entries = menu->actions();
+        menu->popup(main->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+        EXPECT_EQ(menu->actions(), entries);
+        menu->hide();
+    }
+    delete main.data();
 }

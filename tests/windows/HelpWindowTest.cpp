@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -109,6 +111,21 @@ TEST_F(HelpWindow, OneInstanceUntilClosedThenAFreshOne) {
     EXPECT_EQ(again.popupHELP->currentIndex(), -1);
     EXPECT_EQ(again.popupHELP->count(), 5);
     EXPECT_EQ(again.size(), closedAt);
+}
+
+TEST_F(HelpWindow, FirstOpeningAfterTheHoverBoxLowOnTheScreenLiesWhollyOnIt) {
+    // No row for Help: it takes the left and top of the last row fetched, the hover box's.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint low(area.right() - 780, area.bottom() - 187);
+    mCodeBaseCsh::SQL_s_Cache_DeleteWindowRecord("wIHelp");
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Hover", 30, 300, low.x(), low.y(), 100);
+    mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Hover");
+    wHelp& h = open();
+    EXPECT_EQ(h.pos().x(), low.x());
+    EXPECT_LT(h.pos().y(), low.y());
+    EXPECT_EQ(h.size(), h.minimumSizeHint());
+    EXPECT_TRUE(area.contains(h.frameGeometry()));
+    EXPECT_TRUE(messages.all().empty());
 }
 
 TEST_F(HelpWindow, ContextualClickPopsUpTheEditMenuWithoutChangingTheText) {
