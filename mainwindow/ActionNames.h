@@ -47,25 +47,16 @@ inline constexpr const char* kValidateEmail = "Validate Email Addresses";
 
 // Hand-over numbers: which task a dialog's Proceed starts (pFindNumber, pInsertNumber).
 namespace FindNumber {
-inline constexpr int kReplace = 1;
-inline constexpr int kContains = 2;
-inline constexpr int kCount = 3;
-inline constexpr int kBeginning = 4;
-inline constexpr int kOnly = 5;
-} // namespace FindNumber
+enum : int { kReplace = 1, kContains = 2, kCount = 3, kBeginning = 4, kOnly = 5 };
+}
 
 namespace InsertNumber {
-inline constexpr int kAtBeginning = 1;
-inline constexpr int kAtEnd = 2;
-inline constexpr int kRemoveText = 3;
-inline constexpr int kRemoveFromStart = 4;
-inline constexpr int kRemoveFromEnd = 5;
-inline constexpr int kRemoveBefore = 6;
-inline constexpr int kRemoveAfter = 7;
-inline constexpr int kPadLeft = 8;   // align right
-inline constexpr int kPadRight = 9;  // align left
-inline constexpr int kPadBoth = 10;  // align centre
-} // namespace InsertNumber
+enum : int {
+    kAtBeginning = 1, kAtEnd = 2,
+    kRemoveText = 3, kRemoveFromStart = 4, kRemoveFromEnd = 5, kRemoveBefore = 6, kRemoveAfter = 7,
+    kPadLeft = 8, kPadRight = 9, kPadBoth = 10,  // align right, left, centre
+};
+}
 
 // The columns dialog has one task.
 inline constexpr int kColumnsNumber = 1;
