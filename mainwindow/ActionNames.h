@@ -19,7 +19,6 @@ inline constexpr const char* kPreferences = "Preferences";  // the secondary win
 inline constexpr const char* kAbout = "About";
 inline constexpr const char* kViewWindowSettings = "ViewWindowSettings";
 inline constexpr const char* kHelp = "Help";
-
 } // namespace Starter
 
 // Action-list items that a double click starts at once: their jobs register under these texts.

@@ -6,8 +6,10 @@
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
 #include "program/JobRegistration.h"
+#include "support/PrintQString.h"
 
 #include <QAction>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,12 +24,23 @@ protected:
     void TearDown() override { ActionTable::clear(); }
 };
 
+// The list's task items as "text (number)": all of them, or those with no job behind them.
+QStringList taskItems(bool withoutAJobOnly) {
+    QStringList items;
+    for (const ActionList::Folder& folder : ActionList::folders())
+        for (const ActionList::TaskItem& item : folder.items)
+            if (!withoutAJobOnly || !ActionTable::hasJob(item))
+                items << QStringLiteral("%1 (%2)").arg(QLatin1String(item.text)).arg(item.number);
+    return items;
+}
+
 } // namespace
 
 TEST_F(JobRegistration, EveryActionListTaskReachesARegisteredJob) {
-    for (const ActionList::Folder& folder : ActionList::folders())
-        for (const ActionList::TaskItem& item : folder.items)
-            EXPECT_TRUE(ActionTable::hasJob(item)) << folder.name << " / " << item.text << " / number " << item.number;
+    EXPECT_EQ(taskItems(true), QStringList());
+    // The check is not blind: with nothing registered, no item reaches a job.
+    ActionTable::clear();
+    EXPECT_EQ(taskItems(true), taskItems(false));
 }
 
 TEST_F(JobRegistration, EveryToolbarAndMenuCommandCanActInTheMainWindow) {
