@@ -221,23 +221,6 @@ private:
     double maxGapMs_ = 0;
 };
 
-// Whether a task is registered behind the item: a starter, or the task its dialog's Proceed runs.
-bool taskBuilt(const ActionList::TaskItem& item) {
-    using ActionList::Opens;
-    using ActionTable::Dialog;
-    switch (item.opens) {
-    case Opens::Starter: {
-        const ActionTable::Entry* e = ActionTable::find(QLatin1String(item.text));
-        return e && e->start;
-    }
-    case Opens::FindDialog: return ActionTable::hasDialogTask(Dialog::Find, item.number);
-    case Opens::InsertDialog:
-    case Opens::InsertDialogForRemove: return ActionTable::hasDialogTask(Dialog::Insert, item.number);
-    case Opens::ColumnsDialog: return ActionTable::hasDialogTask(Dialog::Columns, 1);
-    }
-    return false;
-}
-
 // Fills the item's dialog, if it opened, and presses Proceed.
 void proceed(const ActionList::TaskItem& item, const Step& step) {
     using ActionList::Opens;
@@ -270,7 +253,7 @@ void proceed(const ActionList::TaskItem& item, const Step& step) {
 Outcome runStep(wMain& w, const Step& step) {
     const ActionList::TaskItem* item = ActionList::findTask(step.text);
     if (!item) return Outcome::refusal(QStringLiteral("no such action-list item"));
-    if (!taskBuilt(*item)) return Outcome::refusal(QStringLiteral("its task is not built yet"));
+    if (!ActionTable::hasJob(*item)) return Outcome::refusal(QStringLiteral("its task is not built yet"));
     // Each step starts with its dialog closed, whatever the step before left.
     w.closeTaskDialogs();
     mCodeBaseGlv::SETpFindVisible(false);

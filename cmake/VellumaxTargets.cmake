@@ -20,6 +20,6 @@ function(vellumax_test name)
   target_link_libraries(test_${name} PRIVATE vx_testsupport ${ARGN})
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELLUMAX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
 endfunction()

@@ -58,11 +58,6 @@ struct TextSink {
 
 bool needsQuotes(QStringView cell, QStringView delimiter) { return format::needsQuotes(cell, delimiter); }
 
-void appendField(QString& out, QStringView cell, QStringView delimiter) {
-    TextSink sink{out, delimiter};
-    format::field(sink, cell, true, delimiter);
-}
-
 void appendRow(QString& line, const platform::GridStore& grid, int r, const RowLayout& layout) {
     TextSink sink{line, layout.delimiter};
     format::row(sink, grid, r, layout);

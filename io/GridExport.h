@@ -19,9 +19,6 @@ namespace io {
 // after it hold the delimiter earlier.
 bool needsQuotes(QStringView cell, QStringView delimiter);
 
-// Appends the cell, quoted with its inner quotes doubled when it needs it.
-void appendField(QString& out, QStringView cell, QStringView delimiter);
-
 struct RowLayout {
     int firstColumn = 1;
     int columnEnd = 1;       // one past the last column written

@@ -1,7 +1,7 @@
 #include "io/GridImport.h"
 #include "io/Jobs.h"
 #include "io/RowStatus.h"
-#include "io/SaveJob.h"
+#include "io/SaveFrame.h"
 #include "io/Threads.h"
 
 #include "app/FileTypes.h"

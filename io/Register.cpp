@@ -1,6 +1,7 @@
 #include "io/Register.h"
 
 #include "io/Jobs.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
@@ -15,15 +16,17 @@ void saveHere(wMain& w, void (*writer)(wMain&)) {
 } // namespace
 
 void registerJobs() {
-    ActionTable::addStarter(QStringLiteral("OpenCSV"), [](wMain& w) { sOpenChoice(w, QStringLiteral("CSV")); });
-    ActionTable::addStarter(QStringLiteral("OpenTAB"), [](wMain& w) { sOpenChoice(w, QStringLiteral("TAB")); });
-    ActionTable::addStarter(QStringLiteral("OpenText"), [](wMain& w) { sOpenChoice(w, QStringLiteral("Text")); });
-    ActionTable::addStarter(QStringLiteral("SaveChoice"), [](wMain& w) { sSaveChoice(w, wMain::fSaveFormat(w.pOutput)); });
-    ActionTable::addStarter(QStringLiteral("SaveCSV"), [](wMain& w) { saveHere(w, sSaveCSV); });
-    ActionTable::addStarter(QStringLiteral("SaveTAB"), [](wMain& w) { saveHere(w, sSaveTAB); });
-    ActionTable::addStarter(QStringLiteral("SaveCDL"), [](wMain& w) { saveHere(w, sSaveCustom); });
-    ActionTable::addStarter(QStringLiteral("SaveText"), [](wMain& w) { saveHere(w, sSaveText); });
-    ActionTable::addStarter(QStringLiteral("SaveXLS"), [](wMain& w) { saveHere(w, sSaveXLS); });
+    using namespace ActionNames::Starter;
+    const auto add = [](const char* name, auto start) { ActionTable::addStarter(QLatin1String(name), start); };
+    add(kOpenCSV, [](wMain& w) { sOpenChoice(w, QStringLiteral("CSV")); });
+    add(kOpenTAB, [](wMain& w) { sOpenChoice(w, QStringLiteral("TAB")); });
+    add(kOpenText, [](wMain& w) { sOpenChoice(w, QStringLiteral("Text")); });
+    add(kSaveChoice, [](wMain& w) { sSaveChoice(w, wMain::fSaveFormat(w.pOutput)); });
+    add(kSaveCSV, [](wMain& w) { saveHere(w, sSaveCSV); });
+    add(kSaveTAB, [](wMain& w) { saveHere(w, sSaveTAB); });
+    add(kSaveCDL, [](wMain& w) { saveHere(w, sSaveCustom); });
+    add(kSaveText, [](wMain& w) { saveHere(w, sSaveText); });
+    add(kSaveXLS, [](wMain& w) { saveHere(w, sSaveXLS); });
 }
 
 } // namespace io

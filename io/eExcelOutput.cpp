@@ -3,11 +3,10 @@
 #include "io/GridExport.h"
 #include "io/Jobs.h"
 #include "io/RowStatus.h"
-#include "io/SaveJob.h"
+#include "io/SaveFrame.h"
 
 #include "app/FileTypes.h"
 #include "app/mProgramInfo.h"
-#include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
 #include "platform/CooperativeThread.h"
 #include "platform/ListBox.h"

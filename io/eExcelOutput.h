@@ -4,7 +4,7 @@
 // ends; headings are written as they are, and a cell holding a tab, CR or LF, or beginning with a
 // double quote, is quoted as the TAB export quotes it (inner quotes doubled), so every row stays
 // one line. Nothing is converted.
-#include "io/SaveJob.h"
+#include "io/SaveFrame.h"
 
 class wMain;
 

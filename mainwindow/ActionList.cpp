@@ -1,10 +1,13 @@
 #include "mainwindow/ActionList.h"
 
+#include "mainwindow/ActionNames.h"
 #include "platform/Seams.h"
 
 namespace ActionList {
 
 namespace {
+
+using namespace ActionNames;
 
 constexpr const char* kSelectedRows = "Selected Rows Only";
 constexpr const char* kAllRows = "All Rows Only";
@@ -17,56 +20,66 @@ constexpr const char* kAllColumns = "All Columns";
 constexpr const char* kWidthPrompt = "Insert Desired Width, ie: 20";
 
 constexpr Opens kStart = Opens::Starter;
+constexpr Opens kFindDialog = Opens::FindDialog;
+constexpr Opens kInsertDialog = Opens::InsertDialog;
+constexpr Opens kRemoveDialog = Opens::InsertDialogForRemove;
+
+namespace Find = FindNumber;
+namespace Ins = InsertNumber;
 
 constexpr TaskItem kRemove[] = {
-    {"Remove Leading Spaces", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Remove Trailing Spaces", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Remove Leading and Trailing Spaces", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Remove Text", kSelectedRows, kScopeColumns, false, Opens::InsertDialogForRemove, 3, ""},
-    {"Remove Selected Row(s)", kSelectedRows, kAllColumnsOnly, false, kStart, 0, ""},
-    {"Remove Text from Start of Column", kSelectedRows, kScopeColumns, false, Opens::InsertDialogForRemove, 4, ""},
-    {"Remove Text from End of Column", kSelectedRows, kScopeColumns, false, Opens::InsertDialogForRemove, 5, ""},
-    {"Remove Punctuation from End of Column", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Remove Text Before ...", kSelectedRows, kScopeColumns, false, Opens::InsertDialogForRemove, 6, ""},
-    {"Remove Text After ...", kSelectedRows, kScopeColumns, false, Opens::InsertDialogForRemove, 7, ""},
-    {"Remove Blank Rows", kSelectedRows, kAllColumnsOnly, false, kStart, 0, ""},
-    {"Remove Control Characters", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kRemoveLeadingSpaces, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kRemoveTrailingSpaces, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kRemoveLeadingAndTrailingSpaces, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {"Remove Text", kSelectedRows, kScopeColumns, false, kRemoveDialog, Ins::kRemoveText, ""},
+    {Item::kRemoveSelectedRows, kSelectedRows, kAllColumnsOnly, false, kStart, 0, ""},
+    {"Remove Text from Start of Column", kSelectedRows, kScopeColumns, false, kRemoveDialog, Ins::kRemoveFromStart, ""},
+    {"Remove Text from End of Column", kSelectedRows, kScopeColumns, false, kRemoveDialog, Ins::kRemoveFromEnd, ""},
+    {Item::kRemovePunctuationFromEnd, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {"Remove Text Before ...", kSelectedRows, kScopeColumns, false, kRemoveDialog, Ins::kRemoveBefore, ""},
+    {"Remove Text After ...", kSelectedRows, kScopeColumns, false, kRemoveDialog, Ins::kRemoveAfter, ""},
+    {Item::kRemoveBlankRows, kSelectedRows, kAllColumnsOnly, false, kStart, 0, ""},
+    {Item::kRemoveControlCharacters, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
 };
 
 constexpr TaskItem kReplace[] = {
-    {"Replace Text", kSelectedRows, kScopeColumns, false, Opens::FindDialog, 1, ""},
-    {"Reverse Text", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {"Replace Text", kSelectedRows, kScopeColumns, false, kFindDialog, Find::kReplace, ""},
+    {Item::kReverseText, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
 };
 
 constexpr TaskItem kFind[] = {
-    {"Find Contains", kAllRows, kScopeColumns, true, Opens::FindDialog, 2, ""},
-    {"Find Text at Beginning of Column", kAllRows, kScopeColumns, true, Opens::FindDialog, 4, ""},
-    {"Find Text - Only", kAllRows, kScopeColumns, true, Opens::FindDialog, 5, ""},
-    {"Show Duplicate Rows", kAllRows, kAllColumnsOnly, true, kStart, 0, ""},
-    {"Show Duplicate Rows - Specific Columns", kAllRows, kSpecifiedColumns, true, Opens::ColumnsDialog, 0, ""},
-    {"Find Empty Strings", kAllRows, kScopeColumns, true, kStart, 0, ""},
-    {"Count Occurences", kSelectedRows, kScopeColumns, false, Opens::FindDialog, 3, ""},
+    {"Find Contains", kAllRows, kScopeColumns, true, kFindDialog, Find::kContains, ""},
+    {"Find Text at Beginning of Column", kAllRows, kScopeColumns, true, kFindDialog, Find::kBeginning, ""},
+    {"Find Text - Only", kAllRows, kScopeColumns, true, kFindDialog, Find::kOnly, ""},
+    {Item::kShowDuplicateRows, kAllRows, kAllColumnsOnly, true, kStart, 0, ""},
+    {"Show Duplicate Rows - Specific Columns", kAllRows, kSpecifiedColumns, true, Opens::ColumnsDialog, kColumnsNumber,
+     ""},
+    {Item::kFindEmptyStrings, kAllRows, kScopeColumns, true, kStart, 0, ""},
+    {"Count Occurences", kSelectedRows, kScopeColumns, false, kFindDialog, Find::kCount, ""},
 };
 
 constexpr TaskItem kInsert[] = {
-    {"Insert at the Beginning of the Column", kSelectedRows, kSelectedColumn, false, Opens::InsertDialog, 1, ""},
-    {"Insert at the End of the Column", kSelectedRows, kSelectedColumn, false, Opens::InsertDialog, 2, ""},
-    {"Insert Blank Row", kCurrentRow, kAllColumnsOnly, false, kStart, 0, ""},
-    {"Insert Left Padding, Align Right", kSelectedRows, kSelectedColumn, false, Opens::InsertDialog, 8, kWidthPrompt},
-    {"Insert Right Padding, Align Left", kSelectedRows, kSelectedColumn, false, Opens::InsertDialog, 9, kWidthPrompt},
-    {"Insert Both Sides Padding, Align Centre", kSelectedRows, kSelectedColumn, false, Opens::InsertDialog, 10,
+    {"Insert at the Beginning of the Column", kSelectedRows, kSelectedColumn, false, kInsertDialog, Ins::kAtBeginning,
+     ""},
+    {"Insert at the End of the Column", kSelectedRows, kSelectedColumn, false, kInsertDialog, Ins::kAtEnd, ""},
+    {Item::kInsertBlankRow, kCurrentRow, kAllColumnsOnly, false, kStart, 0, ""},
+    {"Insert Left Padding, Align Right", kSelectedRows, kSelectedColumn, false, kInsertDialog, Ins::kPadLeft,
+     kWidthPrompt},
+    {"Insert Right Padding, Align Left", kSelectedRows, kSelectedColumn, false, kInsertDialog, Ins::kPadRight,
+     kWidthPrompt},
+    {"Insert Both Sides Padding, Align Centre", kSelectedRows, kSelectedColumn, false, kInsertDialog, Ins::kPadBoth,
      kWidthPrompt},
 };
 
 constexpr TaskItem kFormat[] = {
-    {"Format as UPPER CASE", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Format as lower case", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Format as Title Case", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Format as Hexadecimal", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Format as Octal", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Format as Binary", kSelectedRows, kScopeColumns, false, kStart, 0, ""},
-    {"Transpose Columns / Rows", kAllRows, kAllColumns, true, kStart, 0, ""},
-    {"Validate Email Addresses", kAllRows, kScopeColumns, true, kStart, 0, ""},
+    {Item::kUpperCase, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kLowerCase, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kTitleCase, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kHexadecimal, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kOctal, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kBinary, kSelectedRows, kScopeColumns, false, kStart, 0, ""},
+    {Item::kTranspose, kAllRows, kAllColumns, true, kStart, 0, ""},
+    {Item::kValidateEmail, kAllRows, kScopeColumns, true, kStart, 0, ""},
 };
 
 constexpr Folder kFolders[] = {

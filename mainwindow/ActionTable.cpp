@@ -1,5 +1,7 @@
 #include "mainwindow/ActionTable.h"
 
+#include "mainwindow/ActionList.h"
+
 #include <QHash>
 
 namespace ActionTable {
@@ -67,6 +69,21 @@ bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input
 bool hasDialogTask(Dialog dialog, int number) {
     auto it = dialogTasks().constFind({static_cast<int>(dialog), number});
     return it != dialogTasks().constEnd() && it.value();
+}
+
+bool hasJob(const ActionList::TaskItem& item) {
+    using ActionList::Opens;
+    switch (item.opens) {
+    case Opens::Starter: {
+        const Entry* e = find(QLatin1String(item.text));
+        return e && e->start;
+    }
+    case Opens::FindDialog: return hasDialogTask(Dialog::Find, item.number);
+    case Opens::InsertDialog:
+    case Opens::InsertDialogForRemove: return hasDialogTask(Dialog::Insert, item.number);
+    case Opens::ColumnsDialog: return hasDialogTask(Dialog::Columns, item.number);
+    }
+    return false;
 }
 
 } // namespace ActionTable

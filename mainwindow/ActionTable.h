@@ -1,6 +1,6 @@
 #pragma once
 // Action-list item text -> starter, named starters and dialog tasks; filled by the job folders at start.
-// The list's content and scope texts live in ActionList.
+// The list's content and scope texts live in ActionList, the names both sides use in ActionNames.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,6 +8,10 @@
 #include <functional>
 
 class wMain;
+
+namespace ActionList {
+struct TaskItem;
+}
 
 namespace ActionTable {
 
@@ -24,16 +28,14 @@ void addTask(const QString& itemText, std::function<void(wMain&)> start);
 const Entry* find(const QString& itemText);
 void clear();
 
-// Named starters that are not list items: "OpenCSV", "OpenTAB", "OpenText" (the open choice),
-// "SaveChoice" (the toolbar's Save, by pOutput), "SaveCSV", "SaveTAB", "SaveCDL", "SaveText",
-// "SaveXLS" (the File menu's direct saves), and the secondary windows' openers "Preferences",
-// "About", "ViewWindowSettings". Returns false when nothing is registered under the name.
+// Named starters that are not list items (ActionNames::Starter). runStarter returns false when
+// nothing is registered under the name.
 void addStarter(const QString& name, std::function<void(wMain&)> start);
 bool runStarter(const QString& name, wMain& w);
 bool hasStarter(const QString& name);
 
-// Tasks started by a dialog's Proceed, by dialog and hand-over number (pFindNumber, pInsertNumber;
-// the columns dialog uses number 1). The input is taken when Proceed is pressed.
+// Tasks started by a dialog's Proceed, by dialog and hand-over number (ActionNames::FindNumber,
+// InsertNumber, kColumnsNumber). The input is taken when Proceed is pressed.
 enum class Dialog { Find, Insert, Columns };
 struct DialogInput {
     QString text;          // find text, insert/remove text, or the typed column list
@@ -44,5 +46,8 @@ void addDialogTask(Dialog dialog, int number, std::function<void(wMain&, const D
 // False when nothing is registered for that number.
 bool runDialogTask(Dialog dialog, int number, wMain& w, const DialogInput& input);
 bool hasDialogTask(Dialog dialog, int number);
+
+// Whether a job is registered behind a list item: its starter, or the task its dialog's Proceed runs.
+bool hasJob(const ActionList::TaskItem& item);
 
 } // namespace ActionTable

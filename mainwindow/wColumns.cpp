@@ -2,13 +2,11 @@
 
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ColumnList.h"
 #include "mainwindow/wMain.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 wColumns::wColumns(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Columns"), QStringLiteral("Columns")) {
     grp1 = addGroup({20, 6, 264, 95}, QStringLiteral("Enter Column Numbers to Search"));
@@ -27,7 +25,8 @@ void wColumns::pbProceed_Action() {
         return;
     }
     mCodeBaseGlv::SETpColumnString(text + QLatin1Char(' '));
-    if (startTask(*w, ActionTable::Dialog::Columns, 1, text)) mCodeBaseGlv::SETpColumnVisible(false);
+    if (startTask(*w, ActionTable::Dialog::Columns, ActionNames::kColumnsNumber, text))
+        mCodeBaseGlv::SETpColumnVisible(false);
 }
 
 void wColumns::cancelSteps() { mCodeBaseGlv::SETpColumnVisible(false); }

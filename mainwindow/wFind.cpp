@@ -1,6 +1,7 @@
 #include "mainwindow/wFind.h"
 
 #include "app/mCodeBaseGlv.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/wMain.h"
 
 #include <QGroupBox>
@@ -12,6 +13,12 @@ constexpr int kWidth = 304;
 constexpr int kHeight = 274;
 // Without the Replace box the dialog is this high, its buttons 40 above the bottom edge.
 constexpr int kReducedHeight = 183;
+
+// Every find task but Replace has no use for the Replace box.
+bool withoutReplace(int number) {
+    using namespace ActionNames::FindNumber;
+    return number == kContains || number == kCount || number == kBeginning || number == kOnly;
+}
 } // namespace
 
 wFind::wFind(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Find"), QStringLiteral("Find")) {
@@ -21,8 +28,7 @@ wFind::wFind(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Find"),
     edtReplace = addTextArea(grp2, {29, 153, 246, 58});
 
     setUp({kWidth, kHeight}, 234);
-    const int n = mCodeBaseGlv::GETpFindNumber();
-    if (n >= 2 && n <= 5) {
+    if (withoutReplace(mCodeBaseGlv::GETpFindNumber())) {
         setFixedSize(kWidth, kReducedHeight);
         for (QPushButton* b : {pbCancel, pbProceed}) b->move(b->x(), height() - 40);
         grp2->hide();

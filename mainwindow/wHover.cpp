@@ -6,7 +6,6 @@
 #include "mainwindow/HoverPlacement.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>

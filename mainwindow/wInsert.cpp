@@ -3,9 +3,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "mainwindow/wMain.h"
 
-#include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 wInsert::wInsert(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Insert"), QStringLiteral("Insert")) {
     grp1 = addGroup({20, 6, 264, 95}, QStringLiteral("Text"));

@@ -22,9 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>

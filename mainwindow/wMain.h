@@ -42,7 +42,7 @@ public:
     QLabel* sttInfo = nullptr;     // scope text under the action list
     SourceList* qList = nullptr;
     SourceListScroller* SourceListScroller1 = nullptr;
-    platform::ListBox* lstTranspose = nullptr;  // hidden scratch grid of the transpose
+    platform::ListBox* lstTranspose = nullptr;  // hidden, unused: the transpose works in the grid's store
     ProgressWheel* pw1 = nullptr;
     QCheckBox* chkLargeText = nullptr;
     QCheckBox* chkGridEdit = nullptr;

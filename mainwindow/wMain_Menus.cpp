@@ -5,15 +5,17 @@
 #include "app/UpdateEntry.h"
 #include "app/Vellumax.h"
 #include "app/mMenu.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <QUrl>
 
 namespace {
+
+namespace Starter = ActionNames::Starter;
 
 const QString kFullScreenItem = QStringLiteral("UtilitiesFullScrteenToggle");
 
@@ -37,25 +39,25 @@ struct MenuHandler {
 };
 
 const MenuHandler kMenuHandlers[] = {
-    {"QorPreferences", &wMain::_QorPreferences_Action, "Preferences"},
-    {"HelpVellumaxHelp", &wMain::_HelpVellumaxHelp_Action, "Help"},
+    {"QorPreferences", &wMain::_QorPreferences_Action, Starter::kPreferences},
+    {"HelpVellumaxHelp", &wMain::_HelpVellumaxHelp_Action, Starter::kHelp},
     {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action, nullptr},
     {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action, nullptr},
-    {"HelpAboutVellumax", &wMain::_HelpAboutVellumax_Action, "About"},
-    {"FileOpenCSV", &wMain::_FileOpenCSV_Action, "OpenCSV"},
-    {"FileOpenTAB", &wMain::_FileOpenTAB_Action, "OpenTAB"},
-    {"FileSaveCDL", &wMain::_FileSaveCDL_Action, "SaveCDL"},
-    {"FileSaveCSV", &wMain::_FileSaveCSV_Action, "SaveCSV"},
-    {"FileSaveTAB", &wMain::_FileSaveTAB_Action, "SaveTAB"},
-    {"FileSaveXLS", &wMain::_FileSaveXLS_Action, "SaveXLS"},
-    {"FileOpenText", &wMain::_FileOpenText_Action, "OpenText"},
-    {"FileSaveText", &wMain::_FileSaveText_Action, "SaveText"},
+    {"HelpAboutVellumax", &wMain::_HelpAboutVellumax_Action, Starter::kAbout},
+    {"FileOpenCSV", &wMain::_FileOpenCSV_Action, Starter::kOpenCSV},
+    {"FileOpenTAB", &wMain::_FileOpenTAB_Action, Starter::kOpenTAB},
+    {"FileSaveCDL", &wMain::_FileSaveCDL_Action, Starter::kSaveCDL},
+    {"FileSaveCSV", &wMain::_FileSaveCSV_Action, Starter::kSaveCSV},
+    {"FileSaveTAB", &wMain::_FileSaveTAB_Action, Starter::kSaveTAB},
+    {"FileSaveXLS", &wMain::_FileSaveXLS_Action, Starter::kSaveXLS},
+    {"FileOpenText", &wMain::_FileOpenText_Action, Starter::kOpenText},
+    {"FileSaveText", &wMain::_FileSaveText_Action, Starter::kSaveText},
     {"HelpTwittertessaline", &wMain::_HelpTwittertessaline_Action, nullptr},
     {"HelpProductWebsiteEnglish", &wMain::_HelpProductWebsiteEnglish_Action, nullptr},
     {"HelpTessalineBlog", &wMain::_HelpTessalineBlog_Action, nullptr},
     {"HelpTessalineWebsite", &wMain::_HelpTessalineWebsite_Action, nullptr},
     {"UtilitiesFullScrteenToggle", &wMain::_UtilitiesFullScrteenToggle_Action, nullptr},
-    {"ActionsViewWindowSettings", &wMain::_ActionsViewWindowSettings_Action, "ViewWindowSettings"},
+    {"ActionsViewWindowSettings", &wMain::_ActionsViewWindowSettings_Action, Starter::kViewWindowSettings},
 };
 
 } // namespace
@@ -76,22 +78,23 @@ void wMain::AddMenuHandlers() {
 }
 
 void wMain::refreshToolbarEnabling() {
-    tbMain1->tooOpenTAB->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenTAB")));
-    tbMain1->tooOpenCSV->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenCSV")));
-    tbMain1->tooOpenText->setEnabled(ActionTable::hasStarter(QStringLiteral("OpenText")));
-    tbMain1->tooSave->setEnabled(ActionTable::hasStarter(QStringLiteral("SaveChoice")));
-    tbMain1->tooPrefs->setEnabled(ActionTable::hasStarter(QStringLiteral("Preferences")));
-    tbMain1->tooHelp->setEnabled(ActionTable::hasStarter(QStringLiteral("Help")));
+    const auto has = [](const char* starter) { return ActionTable::hasStarter(QLatin1String(starter)); };
+    tbMain1->tooOpenTAB->setEnabled(has(Starter::kOpenTAB));
+    tbMain1->tooOpenCSV->setEnabled(has(Starter::kOpenCSV));
+    tbMain1->tooOpenText->setEnabled(has(Starter::kOpenText));
+    tbMain1->tooSave->setEnabled(has(Starter::kSaveChoice));
+    tbMain1->tooPrefs->setEnabled(has(Starter::kPreferences));
+    tbMain1->tooHelp->setEnabled(has(Starter::kHelp));
 }
 
 void wMain::tbMain1_Action(QAction* item) {
     const QString name = item->objectName();
     if (same(name, "tooOpenTAB")) {
-        run("OpenTAB", *this);
+        run(Starter::kOpenTAB, *this);
     } else if (same(name, "tooOpenCSV")) {
-        run("OpenCSV", *this);
+        run(Starter::kOpenCSV, *this);
     } else if (same(name, "tooOpenText")) {
-        run("OpenText", *this);
+        run(Starter::kOpenText, *this);
     } else if (same(name, "tooHelp")) {
         sHelp();
     } else if (same(name, "tooSupport")) {
@@ -101,13 +104,13 @@ void wMain::tbMain1_Action(QAction* item) {
         if (same(zoom, "Out")) sZoomIn();
         else if (same(zoom, "In")) sZoomOut();
     } else if (same(name, "tooPrefs")) {
-        run("Preferences", *this);
+        run(Starter::kPreferences, *this);
     } else if (same(name, "tooSave")) {
-        if (!fSaveFormat(pOutput).isEmpty()) run("SaveChoice", *this);
+        if (!fSaveFormat(pOutput).isEmpty()) run(Starter::kSaveChoice, *this);
     }
 }
 
-void wMain::sHelp() { ActionTable::runStarter(QStringLiteral("Help"), *this); }
+void wMain::sHelp() { run(Starter::kHelp, *this); }
 
 bool wMain::_HelpVellumaxHelp_Action() {
     sHelp();
@@ -144,18 +147,18 @@ bool wMain::_HelpTessalineWebsite_Action() {
     return true;
 }
 
-bool wMain::_QorPreferences_Action() { return run("Preferences", *this); }
-bool wMain::_HelpAboutVellumax_Action() { return run("About", *this); }
-bool wMain::_ActionsViewWindowSettings_Action() { return run("ViewWindowSettings", *this); }
+bool wMain::_QorPreferences_Action() { return run(Starter::kPreferences, *this); }
+bool wMain::_HelpAboutVellumax_Action() { return run(Starter::kAbout, *this); }
+bool wMain::_ActionsViewWindowSettings_Action() { return run(Starter::kViewWindowSettings, *this); }
 
-bool wMain::_FileOpenCSV_Action() { return run("OpenCSV", *this); }
-bool wMain::_FileOpenTAB_Action() { return run("OpenTAB", *this); }
-bool wMain::_FileOpenText_Action() { return run("OpenText", *this); }
-bool wMain::_FileSaveCDL_Action() { return run("SaveCDL", *this); }
-bool wMain::_FileSaveCSV_Action() { return run("SaveCSV", *this); }
-bool wMain::_FileSaveTAB_Action() { return run("SaveTAB", *this); }
-bool wMain::_FileSaveXLS_Action() { return run("SaveXLS", *this); }
-bool wMain::_FileSaveText_Action() { return run("SaveText", *this); }
+bool wMain::_FileOpenCSV_Action() { return run(Starter::kOpenCSV, *this); }
+bool wMain::_FileOpenTAB_Action() { return run(Starter::kOpenTAB, *this); }
+bool wMain::_FileOpenText_Action() { return run(Starter::kOpenText, *this); }
+bool wMain::_FileSaveCDL_Action() { return run(Starter::kSaveCDL, *this); }
+bool wMain::_FileSaveCSV_Action() { return run(Starter::kSaveCSV, *this); }
+bool wMain::_FileSaveTAB_Action() { return run(Starter::kSaveTAB, *this); }
+bool wMain::_FileSaveXLS_Action() { return run(Starter::kSaveXLS, *this); }
+bool wMain::_FileSaveText_Action() { return run(Starter::kSaveText, *this); }
 
 bool wMain::_FileCheckForUpdates_Action() {
     mCodebaseStd::sCheckForUpdates(true, this);

@@ -1,7 +1,5 @@
 #include "platform/CooperativeThread.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 

@@ -1,12 +1,13 @@
 #include "windows/RegisterHelp.h"
 
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "windows/wHelp.h"
 
 namespace windows {
 
 void registerHelp() {
-    ActionTable::addStarter(QStringLiteral("Help"), [](wMain&) {
+    ActionTable::addStarter(QLatin1String(ActionNames::Starter::kHelp), [](wMain&) {
         wHelp& help = wHelp::Instance();
         help.show();
         help.raise();

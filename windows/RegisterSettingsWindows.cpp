@@ -1,11 +1,10 @@
 #include "windows/RegisterSettingsWindows.h"
 
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wViewWinSettings.h"
-
-#include <QWidget>
 
 namespace windows {
 
@@ -21,9 +20,10 @@ void showWindow(wMain&) {
 } // namespace
 
 void registerSettingsWindows() {
-    ActionTable::addStarter(QStringLiteral("Preferences"), showWindow<wGeneralSettings>);
-    ActionTable::addStarter(QStringLiteral("About"), showWindow<wAbout>);
-    ActionTable::addStarter(QStringLiteral("ViewWindowSettings"), showWindow<wViewWinSettings>);
+    using namespace ActionNames::Starter;
+    ActionTable::addStarter(QLatin1String(kPreferences), showWindow<wGeneralSettings>);
+    ActionTable::addStarter(QLatin1String(kAbout), showWindow<wAbout>);
+    ActionTable::addStarter(QLatin1String(kViewWindowSettings), showWindow<wViewWinSettings>);
 }
 
 } // namespace windows

@@ -19,7 +19,6 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>

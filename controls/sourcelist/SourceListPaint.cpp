@@ -4,7 +4,6 @@
 #include "controls/sourcelist/SourceList.h"
 #include "controls/sourcelist/SourceListScroller.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "tasks/find/Register.h"
 
 #include "app/StringUtils.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/ColumnList.h"
 #include "mainwindow/wMain.h"
@@ -13,6 +14,7 @@ namespace tasks::find {
 
 namespace {
 
+using namespace ActionNames;
 using ActionTable::Dialog;
 using ActionTable::DialogInput;
 
@@ -26,9 +28,9 @@ struct SelectTask {
 };
 
 const SelectTask kSelect[] = {
-    {2, "Finding Text (Contains)", containsText},
-    {4, "Finding Text (Beginning of Column)", beginsWithText},
-    {5, "Finding Text (Only)", isText},
+    {FindNumber::kContains, "Finding Text (Contains)", containsText},
+    {FindNumber::kBeginning, "Finding Text (Beginning of Column)", beginsWithText},
+    {FindNumber::kOnly, "Finding Text (Only)", isText},
 };
 
 GridTask selectTask(const SelectTask& t, const QString& find) {
@@ -77,10 +79,10 @@ GridTask replaceTask(const QString& find, const QString& replacement) {
 } // namespace
 
 void registerJobs() {
-    ActionTable::addDialogTask(Dialog::Find, 1, [](wMain& w, const DialogInput& in) {
+    ActionTable::addDialogTask(Dialog::Find, FindNumber::kReplace, [](wMain& w, const DialogInput& in) {
         startGridTask(w, onWorkers(replaceTask(in.text, in.replacement)), in.origin);
     });
-    ActionTable::addDialogTask(Dialog::Find, 3, [](wMain& w, const DialogInput& in) {
+    ActionTable::addDialogTask(Dialog::Find, FindNumber::kCount, [](wMain& w, const DialogInput& in) {
         startGridTask(w, onWorkers(countTask(in.text)), in.origin);
     });
     for (const SelectTask& t : kSelect) {
@@ -88,13 +90,13 @@ void registerJobs() {
             startGridTask(w, onWorkers(selectTask(t, in.text)), in.origin);
         });
     }
-    ActionTable::addTask(QStringLiteral("Reverse Text"), [](wMain& w) {
+    ActionTable::addTask(QLatin1String(Item::kReverseText), [](wMain& w) {
         startGridTask(w, onWorkers(rewriteTask(QStringLiteral("Reversing Text") + kScopeSuffix, reverseText)));
     });
-    ActionTable::addTask(QStringLiteral("Find Empty Strings"), [](wMain& w) { startGridTask(w, onWorkers(findEmptyTask())); });
-    ActionTable::addTask(QStringLiteral("Show Duplicate Rows"),
-                         [](wMain& w) { startDuplicates(w, dataColumns(w)); });
-    ActionTable::addDialogTask(Dialog::Columns, 1, [](wMain& w, const DialogInput& in) {
+    ActionTable::addTask(QLatin1String(Item::kFindEmptyStrings),
+                         [](wMain& w) { startGridTask(w, onWorkers(findEmptyTask())); });
+    ActionTable::addTask(QLatin1String(Item::kShowDuplicateRows), [](wMain& w) { startDuplicates(w, dataColumns(w)); });
+    ActionTable::addDialogTask(Dialog::Columns, kColumnsNumber, [](wMain& w, const DialogInput& in) {
         // The dialog has refused a list that names no data column.
         std::vector<int> columns = ColumnList::parse(in.text, w.lstGrid->ColumnCount());
         if (!columns.empty()) startDuplicates(w, std::move(columns), in.origin);

@@ -236,15 +236,6 @@ std::function<QString(const Counts&)> rowsCompletion(const QString& tail) {
     return [tail](const Counts& c) { return QStringLiteral("Action Complete: ") + QString::number(c.rows) + tail; };
 }
 
-Rewrite everyCell(std::function<QString(const QString&)> rewrite) {
-    return [rewrite = std::move(rewrite)](QAnyStringView cell) -> std::optional<QString> {
-        const QString text = cell.toString();
-        QString changed = rewrite(text);
-        if (changed == text) return std::nullopt;
-        return changed;
-    };
-}
-
 GridTask rewriteTask(const QString& startText, Rewrite transform) {
     GridTask task;
     task.startText = startText;

@@ -40,9 +40,6 @@ struct CellOperation {
     std::function<qint64(QAnyStringView cell)> tally;
 };
 
-// A rewrite from a plain text function: every cell is read, and written when its text changes.
-Rewrite everyCell(std::function<QString(const QString&)> rewrite);
-
 struct Counts {
     qint64 rows = 0;          // rows visited
     qint64 cells = 0;         // cells that matched

@@ -3,6 +3,7 @@
 #include "app/Links.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/wMain.h"
 #include "platform/Seams.h"
@@ -19,6 +20,7 @@ namespace tasks::insertformat {
 
 namespace {
 
+using namespace ActionNames;
 using ActionTable::Dialog;
 using ActionTable::DialogInput;
 using CellRewrite = std::optional<QString> (*)(QAnyStringView);
@@ -31,11 +33,11 @@ struct CaseTask {
 };
 
 const CaseTask kCase[] = {
-    {"Format as UPPER CASE", "Converting to: UPPER CASE ...:  Selected Rows / Column", " Rows: UPPER CASE ...",
+    {Item::kUpperCase, "Converting to: UPPER CASE ...:  Selected Rows / Column", " Rows: UPPER CASE ...",
      upperCase},
-    {"Format as lower case", "Converting to: lower case ...:  Selected Rows / Column", " Rows:  lower case ...",
+    {Item::kLowerCase, "Converting to: lower case ...:  Selected Rows / Column", " Rows:  lower case ...",
      lowerCase},
-    {"Format as Title Case", "Converting to: Title Case ...:  Selected Rows / Column", " Rows: Title Case ...",
+    {Item::kTitleCase, "Converting to: Title Case ...:  Selected Rows / Column", " Rows: Title Case ...",
      titleCase},
 };
 
@@ -45,14 +47,21 @@ struct InsertTask {
     std::optional<QString> (*insert)(QAnyStringView, const QString&);
 };
 
-const InsertTask kInsert[] = {{1, insertAtBeginning}, {2, insertAtEnd}};
+const InsertTask kInsert[] = {
+    {InsertNumber::kAtBeginning, insertAtBeginning},
+    {InsertNumber::kAtEnd, insertAtEnd},
+};
 
 struct PadTask {
     int number;
     Align align;
 };
 
-const PadTask kPad[] = {{8, Align::Right}, {9, Align::Left}, {10, Align::Centre}};
+const PadTask kPad[] = {
+    {InsertNumber::kPadLeft, Align::Right},
+    {InsertNumber::kPadRight, Align::Left},
+    {InsertNumber::kPadBoth, Align::Centre},
+};
 
 // Every task here reads nothing but its cell and inputs fixed at its start, so its rows go to the
 // worker threads.
@@ -138,16 +147,16 @@ void registerJobs() {
                                    [t](wMain& w, const DialogInput& in) { startInsert(w, t, in); });
     for (const PadTask& t : kPad)
         ActionTable::addDialogTask(Dialog::Insert, t.number, [t](wMain& w, const DialogInput& in) { startPad(w, t, in); });
-    ActionTable::addTask(QStringLiteral("Insert Blank Row"), aInsertBlankRow);
-    ActionTable::addTask(QStringLiteral("Format as Hexadecimal"), startHex);
-    ActionTable::addTask(QStringLiteral("Format as Octal"), [](wMain& w) {
+    ActionTable::addTask(QLatin1String(Item::kInsertBlankRow), aInsertBlankRow);
+    ActionTable::addTask(QLatin1String(Item::kHexadecimal), startHex);
+    ActionTable::addTask(QLatin1String(Item::kOctal), [](wMain& w) {
         startGridTask(w, numberTask("Octal", toOctal, octalGrowth));
     });
-    ActionTable::addTask(QStringLiteral("Format as Binary"), [](wMain& w) {
+    ActionTable::addTask(QLatin1String(Item::kBinary), [](wMain& w) {
         startGridTask(w, numberTask("Binary", toBinary, binaryGrowth));
     });
-    ActionTable::addTask(QStringLiteral("Transpose Columns / Rows"), startTranspose);
-    ActionTable::addTask(QStringLiteral("Validate Email Addresses"), [](wMain& w) { startGridTask(w, emailTask()); });
+    ActionTable::addTask(QLatin1String(Item::kTranspose), startTranspose);
+    ActionTable::addTask(QLatin1String(Item::kValidateEmail), [](wMain& w) { startGridTask(w, emailTask()); });
 }
 
 } // namespace tasks::insertformat

@@ -1,5 +1,6 @@
 #include "tasks/remove/Register.h"
 
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "tasks/frame/GridTask.h"
 #include "tasks/remove/RemoveOps.h"
@@ -8,6 +9,8 @@
 namespace tasks::remove {
 
 namespace {
+
+using namespace ActionNames;
 
 using CellCutter = Part (*)(QAnyStringView);
 using CellRewrite = NewText (*)(QAnyStringView);
@@ -23,13 +26,13 @@ struct ImmediateTask {
 };
 
 const ImmediateTask kImmediate[] = {
-    {"Remove Leading Spaces", "Removing Leading Spaces:  Selected Rows / Column", trimLeadingPart, nullptr},
-    {"Remove Trailing Spaces", "Removing Trailing Spaces:  Selected Rows / Column", trimTrailingPart, nullptr},
-    {"Remove Leading and Trailing Spaces", "Removing Leading and Trailing Spaces:  Selected Rows / Column",
+    {Item::kRemoveLeadingSpaces, "Removing Leading Spaces:  Selected Rows / Column", trimLeadingPart, nullptr},
+    {Item::kRemoveTrailingSpaces, "Removing Trailing Spaces:  Selected Rows / Column", trimTrailingPart, nullptr},
+    {Item::kRemoveLeadingAndTrailingSpaces, "Removing Leading and Trailing Spaces:  Selected Rows / Column",
      trimBothPart, nullptr},
-    {"Remove Punctuation from End of Column", "Removing Punctuation ...:  Selected Rows / Column",
+    {Item::kRemovePunctuationFromEnd, "Removing Punctuation ...:  Selected Rows / Column",
      removePunctuationFromEndPart, nullptr},
-    {"Remove Control Characters", "Removing Control Characters ...", nullptr, removeControlCharacters},
+    {Item::kRemoveControlCharacters, "Removing Control Characters ...", nullptr, removeControlCharacters},
 };
 
 // The text-entry dialog's remove tasks, by hand-over number.
@@ -40,11 +43,11 @@ struct TextTask {
 };
 
 const TextTask kWithText[] = {
-    {3, nullptr, removeText},
-    {4, removeTextFromStartPart, nullptr},
-    {5, removeTextFromEndPart, nullptr},
-    {6, removeTextBeforePart, nullptr},
-    {7, removeTextAfterPart, nullptr},
+    {InsertNumber::kRemoveText, nullptr, removeText},
+    {InsertNumber::kRemoveFromStart, removeTextFromStartPart, nullptr},
+    {InsertNumber::kRemoveFromEnd, removeTextFromEndPart, nullptr},
+    {InsertNumber::kRemoveBefore, removeTextBeforePart, nullptr},
+    {InsertNumber::kRemoveAfter, removeTextAfterPart, nullptr},
 };
 
 GridTask taskOf(const QString& startText, CellCutter cut, CellRewrite rewrite) {
@@ -70,8 +73,8 @@ void registerJobs() {
         };
         ActionTable::addDialogTask(ActionTable::Dialog::Insert, t.number, start);
     }
-    ActionTable::addTask(QStringLiteral("Remove Selected Row(s)"), [](wMain& w) { startRemoveSelectedRows(w); });
-    ActionTable::addTask(QStringLiteral("Remove Blank Rows"), [](wMain& w) { startRemoveBlankRows(w); });
+    ActionTable::addTask(QLatin1String(Item::kRemoveSelectedRows), [](wMain& w) { startRemoveSelectedRows(w); });
+    ActionTable::addTask(QLatin1String(Item::kRemoveBlankRows), [](wMain& w) { startRemoveBlankRows(w); });
 }
 
 } // namespace tasks::remove

@@ -44,19 +44,11 @@ Part cutAtMarker(QAnyStringView cell, const QString& marker, Cut cut) {
     });
 }
 
-NewText textOf(QAnyStringView cell, const Part& part) {
-    if (!part) return std::nullopt;
-    return cutText(cell, *part);
-}
-
 } // namespace
 
 Part trimLeadingPart(QAnyStringView cell) { return trim(cell, true, false); }
 Part trimTrailingPart(QAnyStringView cell) { return trim(cell, false, true); }
 Part trimBothPart(QAnyStringView cell) { return trim(cell, true, true); }
-NewText trimLeading(QAnyStringView cell) { return textOf(cell, trimLeadingPart(cell)); }
-NewText trimTrailing(QAnyStringView cell) { return textOf(cell, trimTrailingPart(cell)); }
-NewText trimBoth(QAnyStringView cell) { return textOf(cell, trimBothPart(cell)); }
 
 NewText removeText(QAnyStringView cell, const QString& text) {
     if (!containsText(cell, text)) return std::nullopt;
@@ -90,20 +82,6 @@ Part removePunctuationFromEndPart(QAnyStringView cell) {
         return CellCut{0, end};
     });
 }
-
-NewText removeTextFromStart(QAnyStringView cell, const QString& text) {
-    return textOf(cell, removeTextFromStartPart(cell, text));
-}
-NewText removeTextFromEnd(QAnyStringView cell, const QString& text) {
-    return textOf(cell, removeTextFromEndPart(cell, text));
-}
-NewText removeTextBefore(QAnyStringView cell, const QString& marker) {
-    return textOf(cell, removeTextBeforePart(cell, marker));
-}
-NewText removeTextAfter(QAnyStringView cell, const QString& marker) {
-    return textOf(cell, removeTextAfterPart(cell, marker));
-}
-NewText removePunctuationFromEnd(QAnyStringView cell) { return textOf(cell, removePunctuationFromEndPart(cell)); }
 
 NewText removeControlCharacters(QAnyStringView cell) {
     const bool any = withText(cell, [](auto t) {

@@ -12,14 +12,10 @@
 namespace tasks::remove {
 
 using NewText = std::optional<QString>;
-// Most of them only cut the cell: the part that stays, or nothing when it stays whole. The
-// NewText forms give that part as a text.
+// Most of them only cut the cell: the part that stays, or nothing when it stays whole.
 using Part = std::optional<CellCut>;
 
 // White space as Unicode defines it, at the start, the end or both ends.
-NewText trimLeading(QAnyStringView cell);
-NewText trimTrailing(QAnyStringView cell);
-NewText trimBoth(QAnyStringView cell);
 Part trimLeadingPart(QAnyStringView cell);
 Part trimTrailingPart(QAnyStringView cell);
 Part trimBothPart(QAnyStringView cell);
@@ -27,19 +23,14 @@ Part trimBothPart(QAnyStringView cell);
 // Every occurrence of text, left to right without overlaps.
 NewText removeText(QAnyStringView cell, const QString& text);
 // text once, when the cell begins / ends with it.
-NewText removeTextFromStart(QAnyStringView cell, const QString& text);
-NewText removeTextFromEnd(QAnyStringView cell, const QString& text);
 Part removeTextFromStartPart(QAnyStringView cell, const QString& text);
 Part removeTextFromEndPart(QAnyStringView cell, const QString& text);
 
 // Cut at the first occurrence of marker, which stays; a cell without it is left alone.
-NewText removeTextBefore(QAnyStringView cell, const QString& marker);
-NewText removeTextAfter(QAnyStringView cell, const QString& marker);
 Part removeTextBeforePart(QAnyStringView cell, const QString& marker);
 Part removeTextAfterPart(QAnyStringView cell, const QString& marker);
 
 // The run of ".?!:;," at the end.
-NewText removePunctuationFromEnd(QAnyStringView cell);
 Part removePunctuationFromEndPart(QAnyStringView cell);
 // Every character with a code from 0 to 31; 127 stays.
 NewText removeControlCharacters(QAnyStringView cell);

@@ -2,6 +2,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "platform/DockBadge.h"
+#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include <QApplication>
@@ -110,12 +111,14 @@ TEST_F(CoreMessages, BadgeIsPaintedOverTheIcon) {
 
 TEST_F(CoreMessages, ElapsedTimeIsTheDifferenceOnTheClock) {
     double now = 1000.0;
-    platform::setClock(std::make_unique<FakeClock>(&now));
-    const double start = mCodebaseStd::fStartTimerValue();
-    EXPECT_EQ(mCodebaseStd::fElaspsedTimerValue(start), 0.0);
-    now += 2.25;
-    EXPECT_DOUBLE_EQ(mCodebaseStd::fElaspsedTimerValue(start), 2.25);
-    platform::setClock(nullptr);
+    {
+        platform::setClock(std::make_unique<FakeClock>(&now));
+        const OnExit resetClock([] { platform::setClock(nullptr); });
+        const double start = mCodebaseStd::fStartTimerValue();
+        EXPECT_EQ(mCodebaseStd::fElaspsedTimerValue(start), 0.0);
+        now += 2.25;
+        EXPECT_DOUBLE_EQ(mCodebaseStd::fElaspsedTimerValue(start), 2.25);
+    }
 
     // The real clock never runs backwards.
     const double realStart = mCodebaseStd::fStartTimerValue();

@@ -4,6 +4,7 @@
 #include "app/mProgramInfo.h"
 #include "platform/CGSConnectionPlugin.h"
 #include "platform/UrlOpener.h"
+#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include <QRegularExpression>
@@ -80,14 +81,13 @@ TEST(ServicesLinks, FeedbackAndSupportLinks) {
     auto recorder = std::make_unique<UrlRecorder>();
     const auto log = recorder->log;
     platform::setUrlOpener(std::move(recorder));
-    const QString platformBefore = mCodeBaseGlv::GETpPlatform();
+    const OnExit resetOpener([] { platform::setUrlOpener(nullptr); });
+    const OnExit restorePlatform([before = mCodeBaseGlv::GETpPlatform()] { mCodeBaseGlv::SETpPlatform(before); });
     mCodeBaseGlv::SETpPlatform("M");
 
     mCodebaseStd::sSendFeedback();
     mCodebaseStd::sEmailSupport();
 
-    mCodeBaseGlv::SETpPlatform(platformBefore);
-    platform::setUrlOpener(nullptr);
     const std::string version = mProgramInfo::GETpProgramVersion().toStdString();
     EXPECT_EQ(*log, (std::vector<std::string>{"mailto:vellumax.m-" + version + "-feedback@vellumax.invalid",
                                               "https://www.vellumax.invalid/support/"}));

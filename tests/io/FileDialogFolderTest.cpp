@@ -1,6 +1,7 @@
 // Where the open and save dialogs of the main window start: the user's home folder at first, then
 // the folder of the file last chosen in either; the suggested name stays the format's own.
 #include "IoTestSupport.h"
+#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include "app/mCodeBaseGlv.h"
@@ -16,11 +17,13 @@ TEST(FileDialogFolder, DialogsStartWhereTheUserLastWentInEither) {
     mCodeBaseGlv::resetAll();
     mCodeBaseGlv::SETpPlatform(QStringLiteral("L"));
     ActionTable::clear();
+    const OnExit clearTable([] { ActionTable::clear(); });
     io::registerJobs();
     auto answers = std::make_unique<FileDialogAnswers>();
     FileDialogAnswers* dialogs = answers.get();
     platform::setFileDialogs(std::move(answers));
-    auto* w = new wMain;
+    const OnExit resetDialogs([] { platform::setFileDialogs(nullptr); });
+    auto w = std::make_unique<wMain>();
     w->show();
 
     QTemporaryDir first, second;
@@ -52,8 +55,7 @@ TEST(FileDialogFolder, DialogsStartWhereTheUserLastWentInEither) {
     EXPECT_EQ(dialogs->suggested,
               (QStringList{"Vellumax.txt", "Vellumax.csv", "Vellumax.csv", "Vellumax.xls"}));
 
-    delete w;
+    w.reset();
     platform::setFileDialogs(nullptr);
     EXPECT_EQ(platform::fileDialogs().startFolder(), QDir::homePath()) << "each run starts at home";
-    ActionTable::clear();
 }

@@ -68,9 +68,9 @@ TEST(GridExport, QuotesOnlyTheCellsThatWouldNotReadBack) {
             EXPECT_EQ(io::format::needsQuotes(QLatin1StringView(latin1), c.delimiter), c.quoted);
         }
     }
-    QString out;
-    io::appendField(out, u"\"a\",\"b\"", u",");
-    EXPECT_EQ(out, "\"\"\"a\"\",\"\"b\"\"\"");
+    platform::GridStore grid;
+    iotest::fill(grid, 2, {{"\"a\",\"b\""}});
+    EXPECT_EQ(writeBytes(grid, delimited(grid, ",")), QByteArray("\"\"\"a\"\",\"\"b\"\"\",\r"));
 }
 
 TEST(GridExport, EveryFieldIsFollowedByTheDelimiterAndEveryLineByCr) {

@@ -36,14 +36,18 @@ protected:
                     started << text;
                 });
             }
-        const std::pair<ActionTable::Dialog, int> dialogTasks[] = {
+        const struct {
+            ActionTable::Dialog dialog;
+            int count;
+        } dialogTasks[] = {
             {ActionTable::Dialog::Find, 5}, {ActionTable::Dialog::Insert, 10}, {ActionTable::Dialog::Columns, 1}};
-        for (auto [dialog, count] : dialogTasks)
-            for (int n = 1; n <= count; ++n)
-                ActionTable::addDialogTask(dialog, n, [this, dialog, n](wMain& m, const ActionTable::DialogInput& in) {
-                    if (refuseDialogTasks || !m.tryBeginJob()) return;
-                    dialogStarts.push_back({dialog, n, in});
-                });
+        for (const auto& tasks : dialogTasks)
+            for (int n = 1; n <= tasks.count; ++n)
+                ActionTable::addDialogTask(tasks.dialog, n,
+                                           [this, dialog = tasks.dialog, n](wMain& m, const ActionTable::DialogInput& in) {
+                                               if (refuseDialogTasks || !m.tryBeginJob()) return;
+                                               dialogStarts.push_back({dialog, n, in});
+                                           });
     }
 
     void TearDown() override {

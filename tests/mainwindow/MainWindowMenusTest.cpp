@@ -5,6 +5,7 @@
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
+#include "support/OnExit.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -194,6 +195,7 @@ TEST_F(MainWindowCommands, HelpWebItemsOpenTheirAddresses) {
     auto recorder = std::make_unique<UrlRecorder>();
     const auto log = recorder->log;
     platform::setUrlOpener(std::move(recorder));
+    const OnExit resetOpener([] { platform::setUrlOpener(nullptr); });
     const struct Case {
         const char* item;
         std::string address;
@@ -209,7 +211,6 @@ TEST_F(MainWindowCommands, HelpWebItemsOpenTheirAddresses) {
         item(c.item)->trigger();
         EXPECT_EQ(*log, std::vector<std::string>{c.address}) << c.item;
     }
-    platform::setUrlOpener(nullptr);
 }
 
 TEST_F(MainWindowCommands, ItemsWithoutAWindowToShowStayDisabled) {

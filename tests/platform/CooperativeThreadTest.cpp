@@ -20,12 +20,17 @@ void start(std::function<void()> f, int priority = 20) {
 
 // The clock time slices are measured on, moved by the test alone: a slice at priority 20 is 10 ms.
 std::int64_t fakeNs = 0;
+int fakeReads = 0;  // how often the scheduler looked at it
 constexpr std::int64_t kSliceNs = 10'000'000;
 
 struct FakeSliceClock {
     FakeSliceClock() {
         fakeNs = 0;
-        platform::setSliceClock([] { return fakeNs; });
+        fakeReads = 0;
+        platform::setSliceClock([] {
+            ++fakeReads;
+            return fakeNs;
+        });
     }
     ~FakeSliceClock() { platform::setSliceClock(nullptr); }
 };
@@ -33,11 +38,21 @@ struct FakeSliceClock {
 } // namespace
 
 TEST(CooperativeThread, YieldOutsideAThreadIsANoOp) {
-    EXPECT_FALSE(platform::inThread());
-    platform::yield();
+    const FakeSliceClock clock;
+    bool ran = false;
+    start([&] { ran = true; });  // waiting for the scheduler: a switch would run it
+    ASSERT_EQ(platform::runningThreadCount(), 1);
+    ASSERT_FALSE(platform::inThread());
+    // Past the number of calls after which a yield inside a thread looks at the clock.
+    for (int i = 0; i < 1000; ++i) platform::yield();
     platform::yieldIfDue();
     platform::yieldNow();
-    SUCCEED();
+    EXPECT_FALSE(platform::inThread());
+    EXPECT_FALSE(ran) << "no thread was switched to";
+    EXPECT_EQ(fakeReads, 0) << "the slice clock is not consulted";
+    EXPECT_EQ(platform::runningThreadCount(), 1);
+    ASSERT_TRUE(platform::waitForThreads(60000));
+    EXPECT_TRUE(ran);
 }
 
 TEST(CooperativeThread, TwoThreadsInterleaveAtTheirSlices) {

@@ -2,6 +2,7 @@
 // Cell operations get each cell as the grid keeps it: Latin-1 where every character fits, UTF-16
 // otherwise. These run a check on a cell in every form it can take.
 #include "support/PrintQString.h"
+#include "tasks/frame/CellText.h"
 
 #include <QAnyStringView>
 #include <QString>
@@ -28,6 +29,12 @@ inline void eachForm(const QString& cell, const std::function<void(QAnyStringVie
         const QByteArray latin1 = cell.toLatin1();
         check(QAnyStringView(QLatin1StringView(latin1)));
     }
+}
+
+// The text a cut leaves, as the frame writes it; nothing when the cell stays whole.
+inline std::optional<QString> cutResult(QAnyStringView cell, const std::optional<tasks::CellCut>& cut) {
+    if (!cut) return std::nullopt;
+    return tasks::cutText(cell, *cut);
 }
 
 // The new text, and nothing when the cell stays as it is.

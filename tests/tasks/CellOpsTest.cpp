@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -26,17 +27,25 @@ struct TextCase {
     QString cell, text, result;
 };
 
-void expectRewrites(NewText (*op)(QAnyStringView, const QString&), const std::vector<TextCase>& cases) {
+// The cell's new text, whether the operation rewrites the cell or cuts it.
+NewText newText(QAnyStringView, const NewText& text) { return text; }
+NewText newText(QAnyStringView cell, const Part& part) { return cutResult(cell, part); }
+
+template <class Op>
+    requires std::is_invocable_v<Op, QAnyStringView, const QString&>
+void expectRewrites(Op op, const std::vector<TextCase>& cases) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE("cell \"" + c.cell.toStdString() + "\" text \"" + c.text.toStdString() + '"');
-        eachForm(c.cell, [&](QAnyStringView cell) { expectResult(op(cell, c.text), c.cell, c.result); });
+        eachForm(c.cell, [&](QAnyStringView cell) { expectResult(newText(cell, op(cell, c.text)), c.cell, c.result); });
     }
 }
 
-void expectRewrites(NewText (*op)(QAnyStringView), const std::vector<std::pair<QString, QString>>& cases) {
-    for (const auto& [cell, result] : cases) {
-        SCOPED_TRACE(cell.toStdString());
-        eachForm(cell, [&](QAnyStringView view) { expectResult(op(view), cell, result); });
+template <class Op>
+    requires std::is_invocable_v<Op, QAnyStringView>
+void expectRewrites(Op op, const std::vector<std::pair<QString, QString>>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        eachForm(c.first, [&](QAnyStringView view) { expectResult(newText(view, op(view)), c.first, c.second); });
     }
 }
 
@@ -55,10 +64,10 @@ TEST(CellOps, TrimsRemoveUnicodeWhiteSpaceAtTheirEndsOnly) {
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.cell.toStdString());
         eachForm(c.cell, [&](QAnyStringView cell) {
-            expectResult(trimLeading(cell), c.cell, c.leading);
-            expectResult(trimTrailing(cell), c.cell, c.trailing);
-            expectResult(trimBoth(cell), c.cell, c.both);
-            EXPECT_FALSE(trimBoth(c.both).has_value()) << "trimming twice changes nothing more";
+            expectResult(newText(cell, trimLeadingPart(cell)), c.cell, c.leading);
+            expectResult(newText(cell, trimTrailingPart(cell)), c.cell, c.trailing);
+            expectResult(newText(cell, trimBothPart(cell)), c.cell, c.both);
+            EXPECT_FALSE(trimBothPart(c.both).has_value()) << "trimming twice changes nothing more";
         });
     }
 }
@@ -75,7 +84,7 @@ TEST(CellOps, RemoveTextEverywhereAtTheStartAndAtTheEnd) {
                                    {"a\nb\nc", "\n", "abc"},
                                    {"abc", "", "abc"},
                                });
-    expectRewrites(removeTextFromStart, {
+    expectRewrites(removeTextFromStartPart, {
                                             {"abab", "ab", "ab"},
                                             {"xaby", "ab", "xaby"},
                                             {"ab", "ab", ""},
@@ -86,7 +95,7 @@ TEST(CellOps, RemoveTextEverywhereAtTheStartAndAtTheEnd) {
                                             {"abc", "", "abc"},
                                             {"", "a", ""},
                                         });
-    expectRewrites(removeTextFromEnd, {
+    expectRewrites(removeTextFromEndPart, {
                                           {"abab", "ab", "ab"},
                                           {"xaby", "ab", "xaby"},
                                           {"ab", "ab", ""},
@@ -99,7 +108,7 @@ TEST(CellOps, RemoveTextEverywhereAtTheStartAndAtTheEnd) {
 }
 
 TEST(CellOps, RemoveBeforeAndAfterCutAtTheFirstMarkerAndKeepIt) {
-    expectRewrites(removeTextBefore, {
+    expectRewrites(removeTextBeforePart, {
                                          {"ab-cd-ef", "-", "-cd-ef"},
                                          {"abcdef", "cd", "cdef"},
                                          {"abc", "ab", "abc"},
@@ -111,7 +120,7 @@ TEST(CellOps, RemoveBeforeAndAfterCutAtTheFirstMarkerAndKeepIt) {
                                          {"abc", "", "abc"},
                                          {"aBc", "b", "aBc"},
                                      });
-    expectRewrites(removeTextAfter, {
+    expectRewrites(removeTextAfterPart, {
                                         {"ab-cd-ef", "-", "ab-"},
                                         {"abcdef", "cd", "abcd"},
                                         {"abc", "ab", "ab"},
@@ -124,7 +133,7 @@ TEST(CellOps, RemoveBeforeAndAfterCutAtTheFirstMarkerAndKeepIt) {
 }
 
 TEST(CellOps, PunctuationGoesOnlyFromTheEnd) {
-    expectRewrites(removePunctuationFromEnd, {
+    expectRewrites(removePunctuationFromEndPart, {
                                                  {"Hello!!!", "Hello"},
                                                  {"a.b.", "a.b"},
                                                  {"...abc", "...abc"},

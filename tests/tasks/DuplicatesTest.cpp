@@ -1,6 +1,7 @@
 #include "TaskFixture.h"
 
 #include "mainwindow/wColumns.h"
+#include "support/OnExit.h"
 #include "tasks/find/Duplicates.h"
 
 #include <QPlainTextEdit>
@@ -233,9 +234,7 @@ TEST_F(Duplicates, KeysThatHashAlikeAreStillComparedCellByCell) {
         {"1 2 3", {5, 6}},
         {"2 3", {1, 4, 5, 6}},
     };
-    struct Restore {
-        ~Restore() { setKeyHashForTests(nullptr); }
-    } restore;
+    const OnExit resetHash([] { setKeyHashForTests(nullptr); });
     for (const auto& h : hashes) {
         SCOPED_TRACE(h.name);
         setKeyHashForTests(h.hash);

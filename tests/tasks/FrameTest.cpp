@@ -164,10 +164,10 @@ TEST_F(Frame, AnExceptionEndsTheTaskClearsEverythingAndTheNextTaskRuns) {
         origin->show();
         tasks::startGridTask(m,
                              tasks::rewriteTask(QStringLiteral("Failing ..."),
-                                                tasks::everyCell([](const QString& cell) -> QString {
+                                                [](QAnyStringView cell) -> std::optional<QString> {
                                                     if (cell == QLatin1String("boom")) throw std::runtime_error("cell boom");
-                                                    return cell.toUpper();
-                                                })),
+                                                    return cell.toString().toUpper();
+                                                }),
                              origin);
     });
     setGrid({{"a"}, {"boom"}, {"c"}});

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include "support/OnExit.h"
 #include "tasks/insertformat/CaseOps.h"
 #include "tasks/insertformat/InsertOps.h"
 #include "tasks/insertformat/NumberOps.h"
@@ -30,6 +31,7 @@ TEST(InsertFormatOps, CaseConversionIsUnicodesAndTheSameInEveryLocale) {
         {u(u"\U00010428x\U00010400"), u(u"\U00010400X\U00010400"), u(u"\U00010428x\U00010428")},  // surrogate pairs
         {"I", "I", "i"},  // no Turkish dotless i, whatever the locale
     };
+    const OnExit restoreLocale([before = QLocale()] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString());
@@ -38,7 +40,6 @@ TEST(InsertFormatOps, CaseConversionIsUnicodesAndTheSameInEveryLocale) {
             expectResult(lowerCase(cell), c.cell, c.lower);
         });
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(InsertFormatOps, TitleCaseIsTheActionListsRule) {
@@ -53,9 +54,9 @@ TEST(InsertFormatOps, TitleCaseIsTheActionListsRule) {
         {"Remove Selected Row(S)", "Remove Selected Row(s)"},
         {u(u"\U00010428\U00010428 deseret"), u(u"\U00010400\U00010428 Deseret")},  // surrogate pairs
     };
-    for (const auto& [cell, title] : cases) {
-        SCOPED_TRACE(cell.toStdString());
-        eachForm(cell, [&](QAnyStringView view) { expectResult(titleCase(view), cell, title); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        eachForm(c.first, [&](QAnyStringView view) { expectResult(titleCase(view), c.first, c.second); });
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CellForms.h"
 #include "TaskFixture.h"
 
 #include "platform/WorkerPool.h"
@@ -25,9 +26,10 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     return out;
 }
 
-tasks::GridTask trimTask() {
-    return tasks::rewriteTask(QStringLiteral("Trimming"), tasks::remove::trimBoth);
-}
+// The trim as a rewrite that builds the new text, so that the frame's rewrite path is the one run.
+std::optional<QString> trimmed(QAnyStringView cell) { return cutResult(cell, tasks::remove::trimBothPart(cell)); }
+
+tasks::GridTask trimTask() { return tasks::rewriteTask(QStringLiteral("Trimming"), trimmed); }
 
 tasks::GridTask cutTrimTask() {
     return tasks::cutTask(QStringLiteral("Trimming"), tasks::remove::trimBothPart);
@@ -179,7 +181,7 @@ TEST_F(RowRanges, AFaultOnAWorkerLeavesWhatItLeavesOnTheJobThread) {
         task.work = where;
         task.operation.transform = [](QAnyStringView cell) {
             if (cell == QLatin1String("boom")) throw std::runtime_error("cell boom");
-            return tasks::remove::trimBoth(cell);
+            return trimmed(cell);
         };
         messages.clear();
         setGrid(grid);

@@ -1,4 +1,4 @@
-#include "io/SaveJob.h"
+#include "io/SaveFrame.h"
 
 #include "app/FileTypes.h"
 #include "app/mCodebaseStd.h"

@@ -1,7 +1,9 @@
+// The CSV, TAB, custom-delimited and text exports, and the save choice that starts any export
+// (these four or the spreadsheet-typed one) on its thread.
 #include "io/GridExport.h"
 #include "io/Jobs.h"
 #include "io/RowStatus.h"
-#include "io/SaveJob.h"
+#include "io/SaveFrame.h"
 #include "io/Threads.h"
 
 #include "app/FileTypes.h"
