@@ -8,6 +8,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "mainwindow/ActionList.h"
+#include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/wColumns.h"
 #include "mainwindow/wFind.h"
@@ -330,7 +331,8 @@ int runBench(int argc, char** argv) {
     int result = 0;
     {
         answers.openPath = o.openFile;
-        const char* starter = o.openKind == "csv" ? "OpenCSV" : o.openKind == "tab" ? "OpenTAB" : "OpenText";
+        namespace S = ActionNames::Starter;
+        const char* starter = o.openKind == "csv" ? S::kOpenCSV : o.openKind == "tab" ? S::kOpenTAB : S::kOpenText;
         StepMeter meter;
         stepMessages().clear();
         const StepWatch watch(w);
@@ -370,7 +372,7 @@ int runBench(int argc, char** argv) {
         StepMeter meter;
         stepMessages().clear();
         const StepWatch watch(w);
-        ActionTable::runStarter(QStringLiteral("SaveChoice"), w);
+        ActionTable::runStarter(QLatin1String(ActionNames::Starter::kSaveChoice), w);
         Outcome outcome = watch.settle(stepTimeoutMs(), stepMessages());
         judgeSave(outcome, watch.savedFile(), grid.ListCount() == 0);
         if (!report(meter, "save " + o.saveKind, w, outcome)) result = kStepFailed;
