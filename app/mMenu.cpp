@@ -102,10 +102,10 @@ mMenu::~mMenu() {
 
 void mMenu::sGiveQuitTo(QWindow* focused) {
     // A shortcut of a window's menu bar reaches only that window's keys, and most windows have no
-    // menu bar: so the window that takes the keys also holds Quit (the same action). Not a popup:
-    // a menu would show it as an entry.
+    // menu bar: so the window that takes the keys also holds Quit (the same action), whatever its
+    // kind (a window-modal message box is a sheet). Not a popup: a menu would show it as an entry.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        const bool isWindow = window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
+        const bool isWindow = window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip;
         if (focused && isWindow && window->windowHandle() == focused && !window->actions().contains(item(kQuit)))
             window->addAction(item(kQuit));
     }

@@ -4,10 +4,12 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "app/mCodeBaseCsh.h"
+#include "app/UpdateEntry.h"
 #include "app/mMenu.h"
 #include "mainwindow/wFind.h"
 #include "mainwindow/wMain.h"
 #include "support/Recorders.h"
+#include "windows/cAutoUpdate.h"
 #include "windows/wAbout.h"
 #include "windows/wAutoUpdate.h"
 #include "windows/wGeneralSettings.h"
@@ -16,12 +18,15 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -132,6 +137,46 @@ TEST(QuitProgram, CtrlQEndsTheProgramFromEveryWindow) {
         delete main.data();
     }
     EXPECT_TRUE(messages.all().empty());
+}
+
+// A message box opened by a job of the main window, here the update check's answer when there is
+// no service: it has no cancel button, and the key still ends the program.
+TEST(QuitProgram, CtrlQEndsTheProgramFromAMessageBox) {
+    AppOrThrow().SETpPrefsDelete(false);
+    // The real box, and the real check.
+    platform::setDefaultMessageDialogs({});
+    cAutoUpdate::sRegister();
+    const auto restore = qScopeGuard([] {
+        platform::setDefaultMessageDialogs([] { return std::make_unique<PrintingMessageDialogs>(); });
+        mCodebaseStd::setUpdateCheck({});
+        mCodebaseStd::SETpUpdateHost(QString());
+    });
+    // Nothing listens there: the check fails at once.
+    mCodebaseStd::SETpUpdateHost(QStringLiteral("http://127.0.0.1:1"));
+    Startup::sLaunch(*App(), [] { wMain::Instance().show(); });
+    QPointer<wMain> main = wMain::Existing();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    QPointer<QMessageBox> box;
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!open || !open->isActiveWindow()) return;
+        watch.stop();
+        box = open;
+        shown = open->text();
+        QTest::keyClick(open, Qt::Key_Q, Qt::ControlModifier);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+    });
+    watch.start(1);
+    QTimer::singleShot(0, main.data(), [] { mMenu::Instance().item(QStringLiteral("FileCheckForUpdates"))->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(shown, "Version Download for VELLUMAX_LINUX\nCurrently Unavailable ...");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+    delete main.data();
 }
 
 TEST(QuitProgram, MenusOpenedKeepTheirEntries) {

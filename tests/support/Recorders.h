@@ -1,9 +1,12 @@
 #pragma once
 // Recorders that tests put in place of the program's seams.
+#include "platform/MessageDialog.h"
 #include "platform/Seams.h"
 #include "platform/UrlOpener.h"
 
 #include <QStringList>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,16 @@ public:
     void warning(const QString& t) override { log->push_back({"warning", t}); }
     void plain(const QString& t) override { log->push_back({"plain", t}); }
     std::shared_ptr<std::vector<RecordedMessage>> log = std::make_shared<std::vector<RecordedMessage>>();
+};
+
+// The three-button dialog printed as the messages are (so an unexpected one shows in the test
+// log), answered with its cancel button.
+class PrintingMessageDialogs : public platform::MessageDialogs {
+public:
+    platform::MessageButton show(const platform::MessageDialogText& t, QWidget*) override {
+        std::fprintf(stderr, "[DIALOG] %s | %s\n", qPrintable(t.message), qPrintable(t.explanation));
+        return platform::MessageButton::Cancel;
+    }
 };
 
 // Installs a message recorder for the life of the object and gives access to what it saw.

@@ -3,25 +3,12 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "Recorders.h"
-#include "platform/MessageDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
-
-// The three-button dialog printed as the messages are (so an unexpected one shows in the test
-// log), answered with its cancel button.
-class PrintingMessageDialogs : public platform::MessageDialogs {
-public:
-    platform::MessageButton show(const platform::MessageDialogText& t, QWidget*) override {
-        std::fprintf(stderr, "[DIALOG] %s | %s\n", qPrintable(t.message), qPrintable(t.explanation));
-        return platform::MessageButton::Cancel;
-    }
-};
 
 // The offscreen platform's one screen, as large as a common laptop's (its own default is 800 x 800,
 // smaller than the main window), so that windows open where their stored places say.
