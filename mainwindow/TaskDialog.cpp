@@ -92,7 +92,7 @@ bool TaskDialog::startTask(wMain& w, ActionTable::Dialog dialog, int number, con
 void TaskDialog::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) cancelSteps();
     place_.store();
-    forget();
+    forgetInstance();
     event->accept();
 }
 

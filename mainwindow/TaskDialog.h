@@ -2,6 +2,7 @@
 // What the find, insert and columns dialogs share: a fixed-size dialog shown window-modal over the
 // main window without waiting, laid out by design coordinates; its place is stored under its name
 // when it closes.
+#include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 #include "mainwindow/ActionTable.h"
 
@@ -51,7 +52,7 @@ protected:
     // The dialog's own Cancel steps (flag, number); also run when the window manager closes it.
     virtual void cancelSteps() = 0;
     // Drops the accessor's reference: a closed dialog is gone.
-    virtual void forget() = 0;
+    virtual void forgetInstance() = 0;
 
     void closeEvent(QCloseEvent* event) override;
     // No cancel button: Escape does nothing.
@@ -62,24 +63,13 @@ private:
 };
 
 // One instance at a time, reached through Instance(); a closed dialog is gone and the next
-// Instance() builds a fresh one with its design values.
+// Instance() builds a fresh one with its design values, over the main window.
 template <class D>
-class SingleTaskDialog : public TaskDialog {
+class SingleTaskDialog : public TaskDialog, public SingleWindow<D> {
 public:
-    static D& Instance() {
-        if (!instance_) instance_ = new D(mainWindow());
-        return static_cast<D&>(*instance_);
-    }
-    // The open instance, or nullptr.
-    static D* Existing() { return static_cast<D*>(instance_); }
+    static D& Instance() { return SingleWindow<D>::Instance(mainWindow()); }
 
 protected:
     using TaskDialog::TaskDialog;
-    ~SingleTaskDialog() override { forget(); }
-    void forget() override {
-        if (instance_ == this) instance_ = nullptr;
-    }
-
-private:
-    static inline TaskDialog* instance_ = nullptr;
+    void forgetInstance() override { SingleWindow<D>::forget(); }
 };

@@ -14,6 +14,6 @@ protected:
     void cancelSteps() override;
 
 private:
-    friend class SingleTaskDialog<wColumns>;
+    friend class SingleWindow<wColumns>;
     explicit wColumns(QWidget* parent);
 };

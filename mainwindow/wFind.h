@@ -15,6 +15,6 @@ protected:
     void cancelSteps() override;
 
 private:
-    friend class SingleTaskDialog<wFind>;
+    friend class SingleWindow<wFind>;
     explicit wFind(QWidget* parent);
 };

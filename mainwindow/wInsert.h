@@ -13,6 +13,6 @@ protected:
     void cancelSteps() override;
 
 private:
-    friend class SingleTaskDialog<wInsert>;
+    friend class SingleWindow<wInsert>;
     explicit wInsert(QWidget* parent);
 };
