@@ -2,12 +2,12 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "platform/DockBadge.h"
-#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,7 +113,7 @@ TEST_F(CoreMessages, ElapsedTimeIsTheDifferenceOnTheClock) {
     double now = 1000.0;
     {
         platform::setClock(std::make_unique<FakeClock>(&now));
-        const OnExit resetClock([] { platform::setClock(nullptr); });
+        const auto resetClock = qScopeGuard([] { platform::setClock(nullptr); });
         const double start = mCodebaseStd::fStartTimerValue();
         EXPECT_EQ(mCodebaseStd::fElaspsedTimerValue(start), 0.0);
         now += 2.25;

@@ -4,10 +4,10 @@
 #include "app/mProgramInfo.h"
 #include "platform/CGSConnectionPlugin.h"
 #include "platform/UrlOpener.h"
-#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -81,8 +81,9 @@ TEST(ServicesLinks, FeedbackAndSupportLinks) {
     auto recorder = std::make_unique<UrlRecorder>();
     const auto log = recorder->log;
     platform::setUrlOpener(std::move(recorder));
-    const OnExit resetOpener([] { platform::setUrlOpener(nullptr); });
-    const OnExit restorePlatform([before = mCodeBaseGlv::GETpPlatform()] { mCodeBaseGlv::SETpPlatform(before); });
+    const auto resetOpener = qScopeGuard([] { platform::setUrlOpener(nullptr); });
+    const auto restorePlatform =
+        qScopeGuard([before = mCodeBaseGlv::GETpPlatform()] { mCodeBaseGlv::SETpPlatform(before); });
     mCodeBaseGlv::SETpPlatform("M");
 
     mCodebaseStd::sSendFeedback();

@@ -1,7 +1,6 @@
 // Where the open and save dialogs of the main window start: the user's home folder at first, then
 // the folder of the file last chosen in either; the suggested name stays the format's own.
 #include "IoTestSupport.h"
-#include "support/OnExit.h"
 #include "support/Recorders.h"
 
 #include "app/mCodeBaseGlv.h"
@@ -11,18 +10,19 @@
 #include "platform/CooperativeThread.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 TEST(FileDialogFolder, DialogsStartWhereTheUserLastWentInEither) {
     mCodeBaseGlv::resetAll();
     mCodeBaseGlv::SETpPlatform(QStringLiteral("L"));
     ActionTable::clear();
-    const OnExit clearTable([] { ActionTable::clear(); });
+    const auto clearTable = qScopeGuard([] { ActionTable::clear(); });
     io::registerJobs();
     auto answers = std::make_unique<FileDialogAnswers>();
     FileDialogAnswers* dialogs = answers.get();
     platform::setFileDialogs(std::move(answers));
-    const OnExit resetDialogs([] { platform::setFileDialogs(nullptr); });
+    const auto resetDialogs = qScopeGuard([] { platform::setFileDialogs(nullptr); });
     auto w = std::make_unique<wMain>();
     w->show();
 

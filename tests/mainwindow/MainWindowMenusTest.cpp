@@ -5,13 +5,13 @@
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
-#include "support/OnExit.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -195,7 +195,7 @@ TEST_F(MainWindowCommands, HelpWebItemsOpenTheirAddresses) {
     auto recorder = std::make_unique<UrlRecorder>();
     const auto log = recorder->log;
     platform::setUrlOpener(std::move(recorder));
-    const OnExit resetOpener([] { platform::setUrlOpener(nullptr); });
+    const auto resetOpener = qScopeGuard([] { platform::setUrlOpener(nullptr); });
     const struct Case {
         const char* item;
         std::string address;

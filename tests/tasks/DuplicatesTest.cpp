@@ -1,11 +1,11 @@
 #include "TaskFixture.h"
 
 #include "mainwindow/wColumns.h"
-#include "support/OnExit.h"
 #include "tasks/find/Duplicates.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <functional>
 #include <random>
@@ -234,7 +234,7 @@ TEST_F(Duplicates, KeysThatHashAlikeAreStillComparedCellByCell) {
         {"1 2 3", {5, 6}},
         {"2 3", {1, 4, 5, 6}},
     };
-    const OnExit resetHash([] { setKeyHashForTests(nullptr); });
+    const auto resetHash = qScopeGuard([] { setKeyHashForTests(nullptr); });
     for (const auto& h : hashes) {
         SCOPED_TRACE(h.name);
         setKeyHashForTests(h.hash);

@@ -2,8 +2,8 @@
 #include "CellForms.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
-#include "support/OnExit.h"
 #include "tasks/insertformat/CaseOps.h"
 #include "tasks/insertformat/InsertOps.h"
 #include "tasks/insertformat/NumberOps.h"
@@ -31,7 +31,7 @@ TEST(InsertFormatOps, CaseConversionIsUnicodesAndTheSameInEveryLocale) {
         {u(u"\U00010428x\U00010400"), u(u"\U00010400X\U00010400"), u(u"\U00010428x\U00010428")},  // surrogate pairs
         {"I", "I", "i"},  // no Turkish dotless i, whatever the locale
     };
-    const OnExit restoreLocale([before = QLocale()] { QLocale::setDefault(before); });
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.toStdString());
