@@ -6,6 +6,7 @@
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
 #include "platform/CheckedFile.h"
+#include "platform/FileDescriptor.h"
 #include "platform/CooperativeThread.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -37,32 +38,27 @@ class OldFile {
 public:
     explicit OldFile(const QString& path) {
 #if defined(__unix__)
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd_.reset(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st;
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kWorthHolding)) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        if (fd_ && (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kWorthHolding)) fd_.reset();
 #else
         (void)path;
 #endif
     }
     ~OldFile() {
-#if defined(__unix__)
-        if (fd_ < 0) return;
+        if (!fd_) return;
         try {
-            std::thread([fd = fd_] { ::close(fd); }).detach();
+            // Closed as that thread ends; here, if no thread can be had.
+            std::thread([held = std::move(fd_)] {}).detach();
         } catch (...) {
-            ::close(fd_);
         }
-#endif
     }
     OldFile(const OldFile&) = delete;
     OldFile& operator=(const OldFile&) = delete;
 
 private:
     static constexpr qint64 kWorthHolding = 8 << 20;
-    int fd_ = -1;
+    platform::FileDescriptor fd_;
 };
 
 // Syncing a large file and giving it the old one's name can take a tenth of a second or more: that

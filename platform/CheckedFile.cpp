@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -40,26 +41,60 @@ auto step(FileStep which, qint64 offset, Call call) -> decltype(call()) {
 
 QString errorText(int error) { return qt_error_string(error); }
 
+std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether /proc can name the unnamed file at the end.
+bool procNames(int fd) {
+    struct stat st;
+    return step(FileStep::Proc, 0, [&] { return ::stat(selfPath(fd).c_str(), &st); }) == 0;
+}
+
+// Gives an unnamed file a short name of its own in the folder (the target's name may already be
+// as long as a name can be): through its descriptor, or, where the system will not link one so and
+// `viaProc`, through /proc. 0, or the system's reason.
+int linkName(int fd, int folder, qint64 offset, bool viaProc, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = scratch::newName();
+        int rc = step(FileStep::Link, offset,
+                      [&] { return ::linkat(fd, "", folder, candidate.c_str(), AT_EMPTY_PATH); });
+        if (rc != 0 && errno == ENOENT && viaProc)   // the capability that takes is missing
+            rc = step(FileStep::Proc, offset, [&] {
+                return ::linkat(AT_FDCWD, selfPath(fd).c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            });
+        if (rc == 0) {
+            name = candidate;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
 // What the slow end of a commit needs, and nothing else: no Qt object, so it may run anywhere.
 struct Landing {
-    int fd;
+    FileDescriptor fd;
     int folder;
     qint64 size;
     std::string temporary;   // the new file's name while it has one; empty while unnamed
     std::string target;
+    std::optional<FileIdentity> identity;
     int error = 0;
 
     void operator()() {
+        // Before the sync, so that the file reaches the disk as it is to stay.
+        if (identity)
+            identity->giveTo(fd.get(), [this](int f, uid_t owner, gid_t group) {
+                return step(FileStep::Owner, size, [&] { return ::fchown(f, owner, group); });
+            });
         // A file system that cannot sync says so with EINVAL; there is nothing more to wait for.
-        if (step(FileStep::Sync, size, [&] { return ::fdatasync(fd); }) != 0 && errno != EINVAL) error = errno;
+        if (step(FileStep::Sync, size, [&] { return ::fsync(fd.get()); }) != 0 && errno != EINVAL) error = errno;
         // Some file systems report a failed write only when a descriptor is closed. A copy is
         // closed here: the file keeps its lock until it is in place.
         if (error == 0) {
-            const int copy = ::dup(fd);
-            if (copy < 0) error = errno;
-            else if (::close(copy) != 0 && errno != EINTR) error = errno;
+            FileDescriptor copy(::dup(fd.get()));
+            error = copy ? copy.close() : errno;
         }
-        if (error == 0 && temporary.empty()) error = giveName();
+        if (error == 0 && temporary.empty()) error = linkName(fd.get(), folder, size, true, temporary);
         if (error == 0) {
             if (step(FileStep::Replace, size,
                      [&] { return ::renameat(folder, temporary.c_str(), folder, target.c_str()); }) != 0) {
@@ -77,31 +112,11 @@ struct Landing {
         scratch::removeLeftovers(folder);
     }
 
-    // An unnamed file gets a short name of its own for the rename; the target's name may already be
-    // as long as a name can be.
-    int giveName() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = scratch::newName();
-            int rc = step(FileStep::Link, size, [&] { return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH); });
-            if (rc != 0 && errno == ENOENT) {   // the capability that takes is missing
-                const std::string self = "/proc/self/fd/" + std::to_string(fd);
-                rc = ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
-            }
-            if (rc == 0) {
-                temporary = name;
-                return 0;
-            }
-            if (errno != EEXIST) return errno;
-        }
-        return EEXIST;
-    }
-
     // The new file's name goes unless it took the target's place; then the file is closed.
     void abandon() {
         if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
         temporary.clear();
-        if (fd >= 0) ::close(fd);
-        fd = -1;
+        fd.reset();
     }
 };
 
@@ -112,7 +127,7 @@ CheckedFile::CheckedFile(const QString& path) : target_(path) {}
 CheckedFile::~CheckedFile() { discard(); }
 
 bool CheckedFile::open(OpenMode mode) {
-    if (isOpen() || fd_ >= 0 || (mode & ReadOnly) || !(mode & WriteOnly)) {
+    if (isOpen() || fd_ || (mode & ReadOnly) || !(mode & WriteOnly)) {
         fail(errorText(EINVAL));
         return false;
     }
@@ -131,27 +146,33 @@ bool CheckedFile::open(OpenMode mode) {
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     name_ = path.mid(slash + 1).toStdString();
     if (name_.empty()) return refuse(errorText(path.isEmpty() ? ENOENT : EISDIR));   // "" or "folder/"
-    folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0 && errno == EACCES) folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) return refuse(errorText(errno));
-    // Unnamed while it is written, a file that its writer's death takes with it.
-    fd_ = step(FileStep::Create, 0, [&] { return ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-    if (fd_ >= 0)
-        scratch::hold(fd_);
-    else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)   // not on this file system
-        fd_ = scratch::createNamed(folder_, 0666, temporary_);
-    if (fd_ < 0) {
-        const int error = errno;
-        temporary_.clear();
-        return refuse(errorText(error));
-    }
-    if (exists) {
-        // A user who may not give the file away may still keep its group.
-        if (step(FileStep::Owner, 0, [&] { return ::fchown(fd_, old.st_uid, old.st_gid); }) != 0)
-            (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-        (void)::fchmod(fd_, old.st_mode & 0777);
-    }
+    folder_.reset(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_ && errno == EACCES) folder_.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_) return refuse(errorText(errno));
+    // On a small disk a leftover may be what keeps the new file from fitting.
+    scratch::removeLeftovers(folder_.get());
+    if (exists) old_ = FileIdentity::of(path.constData(), old);
+    // Private while it is written: a named one is there for all to see.
+    if (const int error = create(exists ? 0600 : 0666)) return refuse(errorText(error));
     return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+// Unnamed where the file system has such files and the file can be named at the end: a file that
+// its writer's death takes with it. Otherwise named from the start. 0, or the system's reason.
+int CheckedFile::create(int mode) {
+    fd_.reset(step(FileStep::Create, 0,
+                   [&] { return ::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }));
+    if (fd_) {
+        scratch::hold(fd_.get());
+        if (procNames(fd_.get()) || linkName(fd_.get(), folder_.get(), 0, false, temporary_) == 0) return 0;
+        fd_.reset();
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {   // all three: none here
+        return errno;
+    }
+    fd_ = scratch::createNamed(folder_.get(), mode, temporary_);
+    if (fd_) return 0;
+    temporary_.clear();
+    return errno;
 }
 
 bool CheckedFile::refuse(const QString& reason) {
@@ -161,10 +182,10 @@ bool CheckedFile::refuse(const QString& reason) {
 }
 
 qint64 CheckedFile::writeData(const char* data, qint64 size) {
-    if (fd_ < 0 || failed_) return -1;
+    if (!fd_ || failed_) return -1;
     for (qint64 done = 0; done < size;) {
         const std::size_t piece = static_cast<std::size_t>(std::min<qint64>(size - done, 1 << 30));
-        const ssize_t n = step(FileStep::Write, written_, [&] { return ::write(fd_, data + done, piece); });
+        const ssize_t n = step(FileStep::Write, written_, [&] { return ::write(fd_.get(), data + done, piece); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             fail(errorText(n < 0 ? errno : EIO));
@@ -176,7 +197,7 @@ qint64 CheckedFile::writeData(const char* data, qint64 size) {
 #if defined(__linux__)
     if (written_ - writtenBack_ >= kWritebackBytes) {
         // Only a start: the bytes are safe once the file is synced as a whole.
-        ::sync_file_range(fd_, writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(fd_.get(), writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
         writtenBack_ = written_;
     }
 #endif
@@ -190,7 +211,7 @@ void CheckedFile::fail(const QString& reason) {
 }
 
 bool CheckedFile::commit(const Runner& run) {
-    if (fd_ < 0) {
+    if (!fd_) {
         fail(errorText(EBADF));   // never opened, or already committed or cancelled
         return false;
     }
@@ -198,9 +219,7 @@ bool CheckedFile::commit(const Runner& run) {
         discard();
         return false;
     }
-    Landing landing{fd_, folder_, written_, std::move(temporary_), name_};
-    fd_ = -1;
-    temporary_.clear();
+    Landing landing{std::move(fd_), folder_.get(), written_, std::exchange(temporary_, {}), name_, std::move(old_)};
     try {
         if (run)
             run([&landing] { landing(); });
@@ -223,12 +242,11 @@ void CheckedFile::cancel() { discard(); }
 
 void CheckedFile::discard() {
     // The name goes while the file is still held, so that no clean-up takes it in between.
-    if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    if (!temporary_.empty()) ::unlinkat(folder_.get(), temporary_.c_str(), 0);
     temporary_.clear();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (folder_ >= 0) ::close(folder_);
-    folder_ = -1;
+    fd_.reset();
+    folder_.reset();
+    old_.reset();
     if (isOpen()) QIODevice::close();
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace platform::scratch {
@@ -70,50 +71,52 @@ void hold(int fd) {
     (void)lockWhole(fd, F_WRLCK, F_OFD_SETLKW);
 }
 
-int createNamed(int folder, int mode, std::string& name) {
+FileDescriptor createNamed(int folder, int mode, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = newName();
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return -1;
-        hold(fd);
+        FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd && errno == EEXIST) continue;
+        if (!fd) return fd;
+        hold(fd.get());
         // A clean-up that found the name before the lock was taken has removed it since: again.
         struct stat mine, named;
-        if (::fstat(fd, &mine) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstat(fd.get(), &mine) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             sameFile(mine, named))
             return fd;
-        ::close(fd);
     }
     errno = EEXIST;
-    return -1;
+    return {};
 }
 
 void removeLeftovers(int folder) {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
+    FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing.get()), ::closedir);
+    if (!entries) return;
+    listing.release();   // the listing's now
     const uid_t me = ::geteuid();
-    while (const dirent* entry = ::readdir(entries)) {
+    while (const dirent* entry = ::readdir(entries.get())) {
         const char* name = entry->d_name;
         struct stat named;
         if (!isScratchName(name) || ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(named.st_mode) || named.st_uid != me || named.st_nlink != 1)
             continue;
-        const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        // A lock of either kind shows a live writer's; a file its owner may only write is tried so.
+        short lock = F_RDLCK;
+        FileDescriptor fd(::openat(folder, name, O_RDONLY | kFlags));
+        if (!fd && errno == EACCES) {
+            lock = F_WRLCK;
+            fd.reset(::openat(folder, name, O_WRONLY | kFlags));
+        }
+        if (!fd) continue;
         struct stat opened, still;
         // Unlocked: its writer is gone. The name is removed under the lock, and only if it still
         // names the file looked at.
-        if (::fstat(fd, &opened) == 0 && sameFile(opened, named) && lockWhole(fd, F_RDLCK, F_OFD_SETLK) &&
+        if (::fstat(fd.get(), &opened) == 0 && sameFile(opened, named) && lockWhole(fd.get(), lock, F_OFD_SETLK) &&
             ::fstatat(folder, name, &still, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(still, opened))
             ::unlinkat(folder, name, 0);
-        ::close(fd);
     }
-    ::closedir(entries);
 }
 
 } // namespace platform::scratch

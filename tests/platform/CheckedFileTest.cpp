@@ -1,5 +1,7 @@
 // The checked file writer: the new file replaces the old one only when it reached the disk whole.
 #include "platform/CheckedFile.h"
+#include "platform/FileDescriptor.h"
+#include "platform/ScratchFiles.h"
 #include "support/FileFaults.h"
 #include "support/PrintQString.h"
 #include "support/SaveTargets.h"
@@ -8,15 +10,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -36,17 +45,34 @@ protected:
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
+    // The steps of a save of "NEW" onto the target in two writes, those in `failing` failing with
+    // `error` as the system would: each as "step, files in the folder, old or new in the target's
+    // place".
+    QStringList stepsOfASave(const std::set<platform::FileStep>& failing, int error) const {
+        QStringList steps;
+        InjectFileFault record([&](platform::FileStep step, qint64) {
+            steps << QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(kFileStepNames[int(step)]))
+                         .arg(files().size())
+                         .arg(read(target) == "NEW" ? "new" : "old");
+            return failing.count(step) ? error : 0;
+        });
+        platform::CheckedFile file(target);
+        const bool saved =
+            file.open(QIODevice::WriteOnly) && file.write("NE") == 2 && file.write("W") == 1 && file.commit();
+        if (!saved) steps << "failed: " + file.errorString();
+        return steps;
+    }
+
     QTemporaryDir dir;
     QString target;
 };
 
-const char* const kStepNames[] = {"create", "owner", "write", "sync", "link", "replace", "folder-sync"};
-
 // Saves `bytes` in one write; the error string, empty when it was saved.
 QString save(const QString& path, const QByteArray& bytes) {
     platform::CheckedFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
-    return file.errorString().isEmpty() ? QStringLiteral("<no reason>") : file.errorString();
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return saved ? QString() : file.errorString();
 }
 
 // As on a file system without unnamed files, while the object lives.
@@ -93,7 +119,7 @@ TEST_F(CheckedFile, AnyFailureKeepsTheOldFileAndSaysWhy) {
                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                     const bool written = file.write(contents) == contents.size();
                     EXPECT_FALSE(written && file.commit());
-                    EXPECT_FALSE(file.errorString().isEmpty());
+                    EXPECT_EQ(file.errorString(), failure.reason);
                 });
                 EXPECT_EQ(read(target), "OLD DATA");
                 EXPECT_EQ(files(), QStringList{"old.csv"});
@@ -121,7 +147,7 @@ TEST_F(CheckedFile, AStepThatThrowsOrACancelLeavesNothingBehind) {
     for (const bool named : {false, true})
         for (const platform::FileStep at : {platform::FileStep::Sync, platform::FileStep::Link, platform::FileStep::Replace}) {
             if (named && at == platform::FileStep::Link) continue;   // a named file is not linked
-            SCOPED_TRACE(std::string(named ? "named, " : "unnamed, ") + kStepNames[int(at)]);
+            SCOPED_TRACE(std::string(named ? "named, " : "unnamed, ") + kFileStepNames[int(at)]);
             InjectFileFault fault([=](platform::FileStep step, qint64) -> int {
                 if (step == at) throw std::runtime_error("disk gone");
                 return named ? namedFilesOnly(step) : 0;
@@ -164,10 +190,15 @@ TEST_F(CheckedFile, TheSlowPartRunsWhereTheCallerSays) {
 }
 
 TEST_F(CheckedFile, PlacesThatCannotBeWrittenAreRefusedAtOpen) {
-    for (const QString& path : {dir.filePath(QStringLiteral("no/such/folder/f.csv")), dir.path()}) {
-        platform::CheckedFile file(path);
-        EXPECT_FALSE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        EXPECT_FALSE(file.errorString().isEmpty());
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{dir.filePath(QStringLiteral("no/such/folder/f.csv")), ENOENT}, {dir.path(), EISDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        platform::CheckedFile file(c.path);
+        EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.errorString(), qt_error_string(c.error));
     }
     EXPECT_EQ(files(), QStringList{"old.csv"});
 }
@@ -207,18 +238,21 @@ TEST_F(CheckedFile, KeepsTheOwnerAndGroupAsFarAsTheSystemAllows) {
         const char* name;
         int ownerFault;
         uid_t owner;
-    } cases[] = {{"the system allows both", 0, 12345}, {"the owner may not be given", EPERM, ::geteuid()}};
+        mode_t mode;
+    } cases[] = {{"the system allows both", 0, 12345, 0640},
+                 {"set-id bits, which a change of owner clears", 0, 12345, 06750},
+                 {"the owner may not be given", EPERM, ::geteuid(), 0640}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chown(path.constData(), 12345, 23456), 0);
-        ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
         InjectFileFault fault([&](platform::FileStep step, qint64) { return step == platform::FileStep::Owner ? c.ownerFault : 0; });
         EXPECT_EQ(save(target, "NEW"), QString());
         struct stat st;
         ASSERT_EQ(::stat(path.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, c.owner);
         EXPECT_EQ(st.st_gid, 23456u);
-        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
         EXPECT_EQ(read(target), "NEW");
     }
 }
@@ -250,31 +284,47 @@ TEST_F(CheckedFile, TheFolderIsSyncedAfterTheReplace) {
         QStringList steps;
     } cases[] = {
         {"unnamed", 0,
-         {"create 1 old", "owner 1 old", "write 1 old", "write 1 old", "sync 1 old", "link 1 old", "replace 2 old",
-          "folder-sync 1 new"}},
+         {"create 1 old", "proc 1 old", "write 1 old", "write 1 old", "owner 1 old", "sync 1 old", "link 1 old",
+          "replace 2 old", "folder-sync 1 new"}},
         {"named", EOPNOTSUPP,
-         {"create 1 old", "owner 2 old", "write 2 old", "write 2 old", "sync 2 old", "replace 2 old",
+         {"create 1 old", "write 2 old", "write 2 old", "owner 2 old", "sync 2 old", "replace 2 old",
           "folder-sync 1 new"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList steps;
-        InjectFileFault record([&](platform::FileStep step, qint64) {
-            steps << QStringLiteral("%1 %2 %3")
-                         .arg(QLatin1String(kStepNames[int(step)]))
-                         .arg(files().size())
-                         .arg(read(target) == "NEW" ? "new" : "old");
-            return step == platform::FileStep::Create ? c.createFault : 0;
-        });
-        platform::CheckedFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("NE");
-        file.write("W");
-        EXPECT_TRUE(file.commit());
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stepsOfASave({platform::FileStep::Create}, c.createFault), c.steps);
         EXPECT_EQ(read(target), "NEW");
         ASSERT_TRUE(QFile::remove(target));
         ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    }
+}
+
+// The way the new file gets its name at the end is chosen as it is made: unnamed while /proc can
+// name it; without /proc, named at once through its descriptor, or, where the system will not link
+// a descriptor either, made with a name. The save lands each way and leaves nothing.
+TEST_F(CheckedFile, TheWayToNameTheNewFileIsChosenWhereItWorks) {
+    using platform::FileStep;
+    struct Case {
+        const char* name;
+        std::set<FileStep> failing;   // with ENOENT, as the system fails without them
+        QStringList steps;
+    } cases[] = {
+        {"no /proc", {FileStep::Proc},
+         {"create 1 old", "proc 1 old", "link 1 old", "write 2 old", "write 2 old", "owner 2 old", "sync 2 old",
+          "replace 2 old", "folder-sync 1 new"}},
+        {"neither /proc nor descriptor links", {FileStep::Proc, FileStep::Link},
+         {"create 1 old", "proc 1 old", "link 1 old", "write 2 old", "write 2 old", "owner 2 old", "sync 2 old",
+          "replace 2 old", "folder-sync 1 new"}},
+        {"/proc without descriptor links", {FileStep::Link},
+         {"create 1 old", "proc 1 old", "write 1 old", "write 1 old", "owner 1 old", "sync 1 old", "link 1 old",
+          "proc 1 old", "replace 2 old", "folder-sync 1 new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(save(target, "OLD DATA"), QString());
+        EXPECT_EQ(stepsOfASave(c.failing, ENOENT), c.steps);
+        EXPECT_EQ(read(target), "NEW");
+        EXPECT_EQ(files(), QStringList{"old.csv"});
     }
 }
 
@@ -322,7 +372,7 @@ TEST_F(CheckedFile, AReplaceTheSystemRefusesKeepsWhatIsThere) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("NEW");
         EXPECT_FALSE(file.commit());
-        EXPECT_FALSE(file.errorString().isEmpty());
+        EXPECT_EQ(file.errorString(), qt_error_string(EISDIR));
         EXPECT_TRUE(QFileInfo(target).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"old.csv"});
@@ -333,17 +383,80 @@ TEST_F(CheckedFile, AReplaceTheSystemRefusesKeepsWhatIsThere) {
 
 namespace {
 
-// Runs the killed_save helper on `path`; its wait status.
-int runKilledSave(const QString& path, const char* step, bool named) {
+// How a run of the killed_save helper ended.
+struct Child {
+    int status = -1;   // as waitpid gives it
+    std::string said;  // what it printed
+};
+
+bool killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// Runs the killed_save helper on `path` (see its head), as `user` when one is given.
+Child runKilledSave(const QString& path, const char* step, bool named, std::optional<uid_t> user = {}) {
     const QByteArray file = QFile::encodeName(path);
+    std::string uid = user ? std::to_string(*user) : std::string();
     std::vector<char*> argv{const_cast<char*>(KILLED_SAVE), const_cast<char*>(file.constData()),
-                            const_cast<char*>(step), const_cast<char*>(named ? "named" : "unnamed"), nullptr};
+                            const_cast<char*>(step), const_cast<char*>(named ? "named" : "unnamed")};
+    if (user) argv.push_back(uid.data());
+    argv.push_back(nullptr);
+    Child child;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return child;
+    platform::FileDescriptor reading(out[0]), writing(out[1]);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, writing.get(), STDOUT_FILENO);
     pid_t pid;
-    if (::posix_spawn(&pid, KILLED_SAVE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = -1;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const int spawned = ::posix_spawn(&pid, KILLED_SAVE, &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    writing.reset();
+    if (spawned != 0) return child;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(reading.get(), buffer, sizeof buffer)) != 0;) {
+        if (n > 0) child.said.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
     }
-    return status;
+    while (::waitpid(pid, &child.status, 0) < 0 && errno == EINTR) {
+    }
+    return child;
+}
+
+// The user a child runs as to meet the refusals root never meets: under root, nobody's number; any
+// other user is one already.
+uid_t unprivilegedUser() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
+
+// Makes `path` that user's (with the group of the same number), unless it is so already.
+bool giveToUnprivilegedUser(const QByteArray& path) {
+    return ::geteuid() != 0 || ::chown(path.constData(), unprivilegedUser(), unprivilegedUser()) == 0;
+}
+
+mode_t modeOf(const QByteArray& path) {
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// An extended attribute's value, or "<none>".
+std::string attribute(const QByteArray& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = ::lgetxattr(path.constData(), name, value.data(), value.size());
+    return n < 0 ? std::string("<none>") : value.substr(0, static_cast<std::size_t>(n));
+}
+
+// An access ACL as the system stores it: a version, then a tag, permissions and an id per entry.
+std::string accessAcl(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
+    std::string value;
+    const auto put = [&](auto number) {
+        const auto little = qToLittleEndian(number);
+        value.append(reinterpret_cast<const char*>(&little), sizeof little);
+    };
+    put(std::uint32_t{2});
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag);
+        put(permissions);
+        put(id);
+    }
+    return value;
 }
 
 } // namespace
@@ -363,17 +476,17 @@ TEST_F(CheckedFile, AKilledSaveLeavesNothingTheNextSaveDoesNotRemove) {
         bool replaced;
         int left;   // files of its own beside the target
     } cases[] = {
-        {"create", false, false, 0}, {"owner", false, false, 0}, {"write", false, false, 0},
-        {"sync", false, false, 0},   {"link", false, false, 0},  {"replace", false, false, 1},
-        {"folder-sync", false, true, 0},
-        {"create", true, false, 0},  {"owner", true, false, 1},  {"write", true, false, 1},
-        {"sync", true, false, 1},    {"replace", true, false, 1}, {"folder-sync", true, true, 0},
+        {"create", false, false, 0}, {"proc", false, false, 0},    {"write", false, false, 0},
+        {"owner", false, false, 0},  {"sync", false, false, 0},    {"link", false, false, 0},
+        {"replace", false, false, 1}, {"folder-sync", false, true, 0},
+        {"create", true, false, 0},  {"write", true, false, 1},    {"owner", true, false, 1},
+        {"sync", true, false, 1},    {"replace", true, false, 1},  {"folder-sync", true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.named ? "named, killed at " : "unnamed, killed at ") + c.step);
         ASSERT_EQ(save(target, "OLD DATA"), QString());
-        const int status = runKilledSave(target, c.step, c.named);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        const int status = runKilledSave(target, c.step, c.named).status;
+        ASSERT_TRUE(killed(status)) << status;
         EXPECT_EQ(read(target), c.replaced ? complete : QByteArray("OLD DATA"));
         EXPECT_EQ(files().size(), expected.size() + c.left) << files().join(u' ').toStdString();
 
@@ -382,11 +495,77 @@ TEST_F(CheckedFile, AKilledSaveLeavesNothingTheNextSaveDoesNotRemove) {
     }
 }
 
+// On a file system without unnamed files a killed save's leftover takes room on the disk. It goes
+// before the new file is made, so a disk with room for the new file beside the old one takes it.
+TEST_F(CheckedFile, ALeftoverGoesBeforeTheNewFileTakesRoom) {
+    using platform::FileStep;
+    const QByteArray contents(150000, 'n');
+    const auto bytesInFolder = [&] {
+        qint64 bytes = 0;
+        for (const QString& name : files()) bytes += QFileInfo(dir.filePath(name)).size();
+        return bytes;
+    };
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        ASSERT_EQ(save(target, "OLD DATA"), QString());
+        ASSERT_TRUE(killed(runKilledSave(target, "write", true).status));
+        ASSERT_EQ(files().size(), 2);   // 100,000 bytes beside the target
+        const qint64 disk = 8 + contents.size() + 1000;
+        InjectFileFault smallDisk([&](FileStep step, qint64 offset) {
+            if (step == FileStep::Write && bytesInFolder() + contents.size() - offset > disk) return ENOSPC;
+            return named ? namedFilesOnly(step) : 0;
+        });
+        EXPECT_EQ(save(target, contents), QString());
+        EXPECT_EQ(read(target), contents);
+        EXPECT_EQ(files(), QStringList{"old.csv"});
+    }
+}
+
+// A user's own file that only they may write, saved by that user on a file system without unnamed
+// files: what a save killed while it writes, or once the new file has the old one's mode, leaves,
+// that user's next save removes.
+TEST_F(CheckedFile, ALeftoverOfAFileItsUserMayOnlyWriteIsRemovedToo) {
+    const uid_t user = unprivilegedUser();
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(path));
+    ASSERT_EQ(::chmod(path.constData(), 0200), 0);
+    for (const char* step : {"write", "sync"}) {
+        SCOPED_TRACE(std::string("killed at ") + step);
+        const int status = runKilledSave(target, step, true, user).status;
+        ASSERT_TRUE(killed(status)) << status;
+        ASSERT_EQ(files().size(), 2);
+        const Child next = runKilledSave(target, "none", true, user);
+        EXPECT_TRUE(exitedWith(next.status, 0)) << next.status << " " << next.said;
+        EXPECT_EQ(files(), QStringList{"old.csv"});
+        EXPECT_EQ(modeOf(path), 0200u);
+        EXPECT_EQ(QFileInfo(target).ownerId(), user);
+    }
+}
+
+// A user's own read-only file in a folder anyone may write: the folder would let a new file take
+// its place, but the save is refused with the system's reason, and the file stays.
+TEST_F(CheckedFile, AFileItsUserMayNotWriteIsRefused) {
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_TRUE(giveToUnprivilegedUser(path));
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        const Child child = runKilledSave(target, "none", named, unprivilegedUser());
+        EXPECT_TRUE(exitedWith(child.status, 1)) << child.status;
+        EXPECT_EQ(child.said, qt_error_string(EACCES).toStdString());
+        EXPECT_EQ(read(target), "OLD DATA");
+        EXPECT_EQ(modeOf(path), 0444u);
+        EXPECT_EQ(files(), QStringList{"old.csv"});
+    }
+}
+
 // The clean-up takes only what a dead writer of this user left: not a file another user owns, not
 // the file of a save still running.
 TEST_F(CheckedFile, TheCleanUpLeavesWhatIsNotALeftover) {
-    const int status = runKilledSave(target, "write", true);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const int status = runKilledSave(target, "write", true).status;
+    ASSERT_TRUE(killed(status)) << status;
     QStringList leftovers = files();
     leftovers.removeAll(QStringLiteral("old.csv"));
     ASSERT_EQ(leftovers.size(), 1);
@@ -397,14 +576,137 @@ TEST_F(CheckedFile, TheCleanUpLeavesWhatIsNotALeftover) {
         ASSERT_EQ(::chown(leftover.constData(), ::geteuid(), ::getegid()), 0);
     }
 
-    // A running save's named file (one of this process here; another's is held the same way).
-    NamedFilesOnly namedOnly;
-    platform::CheckedFile running(dir.filePath(QStringLiteral("running.csv")));
-    ASSERT_TRUE(running.open(QIODevice::WriteOnly));
-    running.write("RUNNING");
-    EXPECT_EQ(save(target, "NEW"), QString());   // takes the leftover only
-    EXPECT_EQ(files().size(), 2);
-    EXPECT_TRUE(running.commit());
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("running.csv"))), "RUNNING");
-    EXPECT_EQ(files(), (QStringList{"old.csv", "running.csv"}));
+    // A running save's file, named from the start or as it was made (one of this process here;
+    // another's is held the same way).
+    using platform::FileStep;
+    const std::pair<const char*, FileStep> ways[] = {{"named", FileStep::Create},
+                                                     {"linked at once", FileStep::Proc}};
+    for (const auto& [way, without] : ways) {
+        SCOPED_TRACE(way);
+        InjectFileFault fault([without = without](FileStep step, qint64) {
+            return step != without ? 0 : step == FileStep::Create ? EOPNOTSUPP : ENOENT;
+        });
+        const QString runningPath = dir.filePath(QStringLiteral("running.csv"));
+        platform::CheckedFile running(runningPath);
+        ASSERT_TRUE(running.open(QIODevice::WriteOnly));   // takes the leftover
+        running.write("RUNNING");
+        EXPECT_EQ(save(target, "NEW"), QString());
+        EXPECT_EQ(files().size(), 2);
+        EXPECT_TRUE(running.commit());
+        EXPECT_EQ(read(runningPath), "RUNNING");
+        EXPECT_EQ(files(), (QStringList{"old.csv", "running.csv"}));
+        ASSERT_TRUE(QFile::remove(runningPath));
+    }
+}
+
+// A save killed while another runs leaves a file that the one still running removes as it ends.
+TEST_F(CheckedFile, ALeftoverMadeWhileASaveRunsGoesAsItEnds) {
+    platform::CheckedFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("NEW");
+    const int status = runKilledSave(dir.filePath(QStringLiteral("other.csv")), "write", true).status;
+    ASSERT_TRUE(killed(status)) << status;
+    ASSERT_EQ(files().size(), 2);
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(files(), QStringList{"old.csv"});
+}
+
+// A name of the pattern on what no save leaves: a file with a second name, a FIFO, a folder, a
+// link. Each stays as it was.
+TEST_F(CheckedFile, TheCleanUpLeavesLookAlikesAsTheyAre) {
+    const QByteArray other = QFile::encodeName(dir.filePath(QStringLiteral("other.csv")));
+    ASSERT_EQ(save(QFile::decodeName(other), "another program's"), QString());
+    const auto lookAlike = [&] {
+        return QFile::encodeName(dir.filePath(QString::fromStdString(platform::scratch::newName())));
+    };
+    ASSERT_EQ(::link(other.constData(), lookAlike().constData()), 0);
+    ASSERT_EQ(::mkfifo(lookAlike().constData(), 0600), 0);
+    ASSERT_EQ(::mkdir(lookAlike().constData(), 0700), 0);
+    ASSERT_EQ(::symlink("other.csv", lookAlike().constData()), 0);
+    const auto picture = [&] {
+        QStringList lines = folderPicture(dir.path());
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("old.csv ")); });
+        return lines;
+    };
+    const QStringList before = picture();
+    ASSERT_EQ(before.size(), 5);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::unique_ptr<NamedFilesOnly> namedOnly(named ? new NamedFilesOnly : nullptr);
+        EXPECT_EQ(save(target, "NEW"), QString());
+        EXPECT_EQ(picture(), before);
+    }
+}
+
+// The new file takes the old one's whole mode, set-id and sticky bits too, and its extended
+// attributes, ACLs among them. While it is written, only its writer may read it.
+TEST_F(CheckedFile, AReplaceKeepsTheWholeModeAndTheExtendedAttributes) {
+    using platform::FileStep;
+    const QByteArray path = QFile::encodeName(target);
+    for (const bool named : {false, true}) {
+        for (const mode_t mode : {02750, 04755, 06711, 01644, 0604}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(named ? "named" : "unnamed").arg(mode, 4, 8).toStdString());
+            ASSERT_EQ(::chmod(path.constData(), mode), 0);
+            QList<mode_t> whileWritten;
+            InjectFileFault fault([&](FileStep step, qint64) {
+                if (step == FileStep::Write)
+                    for (const QString& name : files())
+                        if (name != "old.csv") whileWritten << modeOf(QFile::encodeName(dir.filePath(name)));
+                return named ? namedFilesOnly(step) : 0;
+            });
+            EXPECT_EQ(save(target, "NEW"), QString());
+            EXPECT_EQ(modeOf(path), mode);
+            EXPECT_EQ(whileWritten, named ? QList<mode_t>{0600} : QList<mode_t>{});
+        }
+    }
+
+    if (::setxattr(path.constData(), "user.tag", "kept", 4, 0) != 0) {
+        ASSERT_EQ(errno, ENOTSUP);
+        GTEST_SKIP() << "the file system under " << dir.path().toStdString() << " has no user attributes";
+    }
+    ASSERT_EQ(::chmod(path.constData(), 02750), 0);
+    // Owner rwx, user 12345 r--, group r-x, mask r-x, others ---.
+    constexpr std::uint32_t kNoId = 0xffffffff;
+    const std::string acl =
+        accessAcl({{0x01, 7, kNoId}, {0x02, 4, 12345}, {0x04, 5, kNoId}, {0x10, 5, kNoId}, {0x20, 0, kNoId}});
+    if (::setxattr(path.constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+        ASSERT_EQ(errno, ENOTSUP);
+        GTEST_SKIP() << "the file system under " << dir.path().toStdString() << " has no ACLs";
+    }
+    ASSERT_EQ(attribute(path, "system.posix_acl_access"), acl);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::unique_ptr<NamedFilesOnly> namedOnly(named ? new NamedFilesOnly : nullptr);
+        EXPECT_EQ(save(target, "NEW"), QString());
+        EXPECT_EQ(attribute(path, "user.tag"), "kept");
+        EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+        EXPECT_EQ(modeOf(path), 02750u);
+    }
+}
+
+// An attribute the saving user may not set (a file capability: only root gives one) is not copied,
+// and the save lands all the same.
+TEST_F(CheckedFile, AnAttributeTheUserMayNotSetDoesNotFailTheSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give the old file a capability";
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    // Revision 2, one capability permitted.
+    const std::uint32_t capability[5] = {qToLittleEndian(0x02000000u), qToLittleEndian(1u << 10), 0, 0, 0};
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        ASSERT_EQ(save(target, "OLD DATA"), QString());
+        ASSERT_TRUE(giveToUnprivilegedUser(path));   // which drops a capability
+        ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+        if (::setxattr(path.constData(), "user.tag", "kept", 4, 0) != 0) {
+            ASSERT_EQ(errno, ENOTSUP);
+            GTEST_SKIP() << "the file system under " << dir.path().toStdString() << " has no user attributes";
+        }
+        ASSERT_EQ(::setxattr(path.constData(), "security.capability", capability, sizeof capability, 0), 0);
+        const Child child = runKilledSave(target, "none", named, unprivilegedUser());
+        EXPECT_TRUE(exitedWith(child.status, 0)) << child.status << " " << child.said;
+        EXPECT_EQ(read(target), QByteArray(300000, 'n'));
+        EXPECT_EQ(attribute(path, "user.tag"), "kept");
+        EXPECT_EQ(attribute(path, "security.capability"), "<none>");
+        EXPECT_EQ(files(), QStringList{"old.csv"});
+    }
 }

@@ -48,6 +48,10 @@ private:
 // the answer of the writer's seam to its first step.
 inline int namedFilesOnly(platform::FileStep step) { return step == platform::FileStep::Create ? EOPNOTSUPP : 0; }
 
+// The writer's steps by name, in the seam's order.
+inline constexpr const char* kFileStepNames[] = {"create", "proc",    "write",  "owner",
+                                                  "sync",   "link",    "replace", "folder-sync"};
+
 // The ways a write can fail, each set up while a `during` call runs: the disk full at the first
 // write, a sync that fails after every write succeeded, a replace that fails after the sync, and
 // the kernel's limit cutting the file after a few bytes. `named`: on a file system without
@@ -55,6 +59,7 @@ inline int namedFilesOnly(platform::FileStep step) { return step == platform::Fi
 struct WriteFailure {
     std::string name;
     std::function<void(const std::function<void()>& during)> apply;
+    QString reason;   // the system's, as the writer reports it
 };
 
 inline std::vector<WriteFailure> writeFailures(bool named = false) {
@@ -68,14 +73,15 @@ inline std::vector<WriteFailure> writeFailures(bool named = false) {
         };
     };
     return {
-        {"disk full", failAt(FileStep::Write, ENOSPC)},
-        {"sync fails", failAt(FileStep::Sync, EIO)},
-        {"replace fails", failAt(FileStep::Replace, EIO)},
+        {"disk full", failAt(FileStep::Write, ENOSPC), qt_error_string(ENOSPC)},
+        {"sync fails", failAt(FileStep::Sync, EIO), qt_error_string(EIO)},
+        {"replace fails", failAt(FileStep::Replace, EIO), qt_error_string(EIO)},
         {"file-size limit",
          [named](const std::function<void()>& during) {
              InjectFileFault fault([named](FileStep step, qint64) { return named ? namedFilesOnly(step) : 0; });
              FileSizeLimit limit(4);
              during();
-         }},
+         },
+         qt_error_string(EFBIG)},
     };
 }
