@@ -129,11 +129,13 @@ QMargins wHover::frame() {
 }
 
 void wHover::setPlace(const QRect& box) {
-    // Fixing the new size first would resize the box where it was. The limits are eased, the box
-    // moved and sized by one request to the window system, and the limits then fixed again.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setGeometry(box);
+    // The size stays fixed at every step: a window manager that sees the limits eased even for a
+    // moment may give the box a resize handle and keep it, a frame taller than the one measured.
+    // Every step lies within the old place or the new one, where the pointer may be but never
+    // elsewhere: shrink where it is, move, grow where it lands.
+    const QSize between = size().boundedTo(box.size());
+    setFixedSize(between);
+    setGeometry(QRect(box.topLeft(), between));
     // Fixed: the box is never resized by hand, and window managers then offer no maximise either.
     setFixedSize(box.size());
 }

@@ -7,11 +7,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 
 #include <functional>
 #include <vector>
 
 namespace {
+
+std::string text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 class HoverBoxPointer : public MainWindowFixture {
 protected:
@@ -54,16 +60,26 @@ protected:
     }
 };
 
-// The box at every move and resize it is told of, for one re-placement.
+// The box at every move and resize it is told of, for one re-placement: its frame, and whether
+// the size limits the window system is given held it at its size (a window manager that sees them
+// eased may give the box a resize handle, a taller frame, and keep it).
 class PlaceLog : public QObject {
 public:
     explicit PlaceLog(QWidget* box) : box_(box) { box->installEventFilter(this); }
     ~PlaceLog() override { box_->removeEventFilter(this); }
-    std::vector<QRect> places;
+    struct Place {
+        QRect frame;
+        bool fixed;
+    };
+    std::vector<Place> places;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) places.push_back(box_->frameGeometry());
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            const QWindow* window = box_->windowHandle();
+            places.push_back({box_->frameGeometry(), window->minimumSize() == box_->size() &&
+                                                         window->maximumSize() == box_->size()});
+        }
         return false;
     }
 
@@ -160,19 +176,25 @@ TEST_F(HoverBoxPointer, HidesWhenThePointerLeavesTheGrid) {
 
 TEST_F(HoverBoxPointer, NeverUnderThePointerBetweenTheStepsOfAReplacement) {
     wMain& m = openGrid();
-    const QString huge = QString("word ").repeated(20000);
-    m.lstGrid->SetCell(2, 1, huge);
+    QString tallLines;
+    for (int i = 1; i <= 300; ++i) tallLines += QStringLiteral("line %1\n").arg(i);
+    m.lstGrid->SetCell(1, 1, tallLines);                              // narrow, as tall as the area
+    m.lstGrid->SetCell(2, 1, QString("word ").repeated(20000));       // wide, as tall as the area
+    m.lstGrid->SetCell(3, 1, QString("word ").repeated(420));         // wider than row 1's, lower
     const QRect screen = m.screen()->availableGeometry();
     struct Case {
         const char* name;
         QPoint from, to;       // the pointer's places on the screen
-        int fromRow, toRow;    // on a short cell and on the 100,000-character one
+        int fromRow, toRow;    // row 0 short, row 1 many lines, row 2 huge, row 3 medium
+        bool mixed = false;    // one side grows, the other shrinks
     } cases[] = {
         {"near the right edge, to a huge cell", screen.bottomRight() - QPoint(100, 40),
          screen.bottomRight() - QPoint(40, 11), 0, 2},
         {"left of the pointer, the box growing", {screen.right() - 200, 300}, {screen.right() - 180, 320}, 0, 2},
         {"from the left side to the right", {screen.right() - 150, 300}, {300, 310}, 2, 0},
         {"from the right side to the left", {300, 300}, {screen.right() - 60, 305}, 0, 2},
+        {"wider and lower", {300, 300}, {310, 305}, 1, 3, true},
+        {"narrower and taller", {300, 300}, {310, 305}, 3, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,12 +206,19 @@ TEST_F(HoverBoxPointer, NeverUnderThePointerBetweenTheStepsOfAReplacement) {
         const QRect before = hover->frameGeometry();
         PlaceLog log(hover);
         reportMove(cellCentre(c.toRow, 1), c.to);
-        ASSERT_NE(hover->frameGeometry(), before) << "the box did not move";
+        const QRect after = hover->frameGeometry();
+        ASSERT_NE(after, before) << "the box did not move";
+        if (c.mixed) {
+            ASSERT_NE(after.width() > before.width(), after.height() > before.height()) << text(after);
+        }
         ASSERT_FALSE(log.places.empty());
-        for (const QRect& place : log.places)
-            EXPECT_FALSE(place.contains(c.to)) << place.x() << "," << place.y() << " " << place.width() << "x"
-                                               << place.height();
-        EXPECT_TRUE(screen.contains(hover->frameGeometry()));
+        for (const PlaceLog::Place& place : log.places) {
+            const std::string where = text(place.frame);
+            EXPECT_FALSE(place.frame.contains(c.to)) << where;
+            EXPECT_TRUE(before.contains(place.frame) || after.contains(place.frame)) << where;
+            EXPECT_TRUE(place.fixed) << where;
+        }
+        EXPECT_TRUE(screen.contains(after)) << text(after);
     }
 }
 
