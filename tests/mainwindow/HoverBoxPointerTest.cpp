@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -41,23 +43,75 @@ protected:
     void reportMove(QPoint local, QPoint global) {
         QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
+        const QScopedValueRollback<bool> reporting(reporting_, true);
         QApplication::sendEvent(viewport(), &move);
     }
-    // One motion event of the pointer to `local`, as X11 reports it: a move to the grid, or, when
-    // the pointer lands on the box (its frame takes the pointer), a leave of the grid and nothing
-    // more. The pointer's place is set first, as the window system knows it.
-    void pointerTo(QPoint local) {
-        const QPoint global = viewport()->mapToGlobal(local);
+    // The pointer to `local`, reported as X11 and Qt report it. The pointer is in the grid where it
+    // is over the cells and not on the box (the box's frame takes the pointer). Into the grid: an
+    // enter; out of it: a leave; within it: a motion, which Qt drops when it is at the pixel of the
+    // last motion it delivered. A box re-placed from under the pointer gives an enter. The
+    // pointer's place is set first, as the window system knows it.
+    void pointerTo(QPoint local) { pointerAt(viewport()->mapToGlobal(local)); }
+    void pointerAt(QPoint global) {
         QCursor::setPos(global);
         ASSERT_EQ(QCursor::pos(), global);
+        const QPoint local = viewport()->mapFromGlobal(global);
+        const bool wasInGrid = inGrid_;
+        inGrid_ = inGrid(global);
+        if (wasInGrid && !inGrid_) {
+            deliver(QEvent::Leave, global);
+            // Re-placed from under the pointer: back in the grid.
+            inGrid_ = inGrid(global);
+            if (inGrid_) deliver(QEvent::Enter, global);
+            return;
+        }
+        if (inGrid_ && !wasInGrid) deliver(QEvent::Enter, global);
+        if (!inGrid_) return;
+        if (global == lastMotion_) {
+            ++dropped_;
+            return;
+        }
+        lastMotion_ = global;
+        reportMove(local, global);
+    }
+    bool inGrid(QPoint global) const {
         const wHover* hover = wHover::Existing();
-        if (hover && hover->isVisible() && hover->frameGeometry().contains(global)) {
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(viewport(), &leave);
+        return viewport()->rect().contains(viewport()->mapFromGlobal(global)) &&
+               !(hover && hover->isVisible() && hover->frameGeometry().contains(global));
+    }
+    void deliver(QEvent::Type type, QPoint global) {
+        const QScopedValueRollback<bool> reporting(reporting_, true);
+        const QPointF local(viewport()->mapFromGlobal(global));
+        if (type == QEvent::Enter) {
+            QEnterEvent enter(local, local, QPointF(global));
+            QApplication::sendEvent(viewport(), &enter);
         } else {
-            reportMove(local, global);
+            QEvent leave(type);
+            QApplication::sendEvent(viewport(), &leave);
         }
     }
+
+    bool inGrid_ = false;
+    QPoint lastMotion_{-1, -1};
+    int dropped_ = 0;  // motions Qt did not deliver
+
+    // While it lives, the platform's own reports of the pointer are held back (on the offscreen
+    // platform a move of the cursor is reported): only what the test reports reaches the windows.
+    class PlatformReportsHeld : public QObject {
+    public:
+        explicit PlatformReportsHeld(const bool& reporting) : reporting_(reporting) { qApp->installEventFilter(this); }
+        ~PlatformReportsHeld() override { qApp->removeEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            const QEvent::Type t = event->type();
+            return !reporting_ && (t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::Leave);
+        }
+
+    private:
+        const bool& reporting_;
+    };
+    bool reporting_ = false;  // the test is reporting an event
 };
 
 // The box at every move and resize it is told of, for one re-placement: its frame, and whether
@@ -166,11 +220,98 @@ TEST_F(HoverBoxPointer, HidesWhenThePointerLeavesTheGrid) {
         ASSERT_TRUE(hover->isVisible());
         const QPoint to = c.leaveTo(hover->frameGeometry());
         ASSERT_FALSE(viewport()->rect().contains(viewport()->mapFromGlobal(to)));
-        QCursor::setPos(to);
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(viewport(), &leave);
+        pointerAt(to);
         EXPECT_FALSE(hover->isVisible());
         QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(HoverBoxPointer, ShowsTheCellUnderThePointerOnceItRestsThoughAMotionWasLost) {
+    wMain& m = openGrid();
+    m.lstGrid->SetCell(0, 1, QString("word ").repeated(60));  // its box reaches over rows 1 to 3
+    const QPoint a(110, cellCentre(2, 1).y());                  // on a short cell
+    const QPoint b(60, cellCentre(0, 1).y());                   // on the long cell, left of a
+    const QPoint nextRow = a + QPoint(25, m.lstGrid->rowHeight(2));
+    struct Case {
+        const char* name;
+        std::vector<QPoint> path;  // the pointer's places in the grid, or off it; then at rest
+        bool rightOnArrival;       // shown right before any check: the report that is lost comes with an enter
+    } cases[] = {
+        // The step back to a lands on b's box (a leave and an enter); the step to b again is at the
+        // pixel of the last motion delivered.
+        {"a jump to a long cell, back onto its box, to the long cell again", {a, b, a, b}, false},
+        {"a step onto the box into the next row, back to the last motion's pixel", {a, nextRow, a}, false},
+        {"out of the grid and back to the last motion's pixel", {a, {a.x(), -30}, a}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dropped_ = 0;
+        pointerAt(viewport()->mapToGlobal(QPoint(a.x(), -60)));
+        for (QPoint p : c.path) pointerTo(p);
+        ASSERT_GT(dropped_, 0) << "no motion was lost";
+        const QPoint pointer = viewport()->mapToGlobal(c.path.back());
+        const QString cell = m.lstGrid->Cell(m.lstGrid->rowAt(c.path.back().y()), 1);
+        wHover* hover = wHover::Existing();
+        ASSERT_NE(hover, nullptr);
+        auto shownRight = [&] {
+            return hover->isVisible() && hover->sttHover->text() == cell &&
+                   hover->frameGeometry().left() == pointer.x() + 20;
+        };
+        EXPECT_EQ(shownRight(), c.rightOnArrival) << hover->sttHover->text().toStdString();
+        // What the box does while shown, as the pointer rests.
+        hover->checkRest();
+        EXPECT_TRUE(hover->isVisible());
+        EXPECT_EQ(hover->sttHover->text(), cell);
+        EXPECT_EQ(hover->frameGeometry().left(), pointer.x() + 20);
+        EXPECT_FALSE(hover->frameGeometry().contains(pointer));
+    }
+}
+
+TEST_F(HoverBoxPointer, FollowsAnUnreportedMoveWhileShownAndChecksNothingWhileHidden) {
+    wMain& m = openGrid();
+    const PlatformReportsHeld held(reporting_);
+    pointerTo(QPoint(60, cellCentre(1, 1).y()));
+    wHover* hover = wHover::Existing();
+    ASSERT_NE(hover, nullptr);
+    const QTimer* check = hover->findChild<QTimer*>(QStringLiteral("restCheck"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isActive());
+    // Onto another cell, and no event says so.
+    const QPoint to = viewport()->mapToGlobal(QPoint(70, cellCentre(3, 1).y()));
+    QCursor::setPos(to);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hover->sttHover->text() == m.lstGrid->Cell(3, 1); }))
+        << hover->sttHover->text().toStdString();
+    EXPECT_EQ(hover->frameGeometry().left(), to.x() + 20);
+    pointerAt(viewport()->mapToGlobal(QPoint(70, -30)));
+    EXPECT_FALSE(hover->isVisible());
+    EXPECT_FALSE(check->isActive());
+}
+
+TEST_F(HoverBoxPointer, PlacedAgainWhereItsFrameLeavesTheFreeArea) {
+    // A window manager may frame the box otherwise than measured; the next check mends it.
+    wMain& m = openGrid();
+    const QRect area = m.screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int down;  // px the frame is moved down from its place
+        bool placedAgain;
+    } cases[] = {
+        {"past the area's bottom", -1, true},
+        {"within the area", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reportMove(cellCentre(1, 1), QPoint(200, area.bottom() - 40));
+        wHover* hover = wHover::Existing();
+        ASSERT_NE(hover, nullptr);
+        const QRect placed = hover->frameGeometry();
+        ASSERT_TRUE(area.contains(placed)) << text(placed);
+        const int down = c.down >= 0 ? c.down : area.bottom() - placed.bottom() + 4;
+        hover->move(hover->pos() + QPoint(0, down));
+        ASSERT_EQ(hover->frameGeometry(), placed.translated(0, down));
+        hover->checkRest();
+        EXPECT_EQ(hover->frameGeometry(), c.placedAgain ? placed : placed.translated(0, down))
+            << text(hover->frameGeometry());
     }
 }
 
