@@ -235,7 +235,7 @@ TEST_F(HoverBoxPointer, ShowsTheCellUnderThePointerOnceItRestsThoughAMotionWasLo
     struct Case {
         const char* name;
         std::vector<QPoint> path;  // the pointer's places in the grid, or off it; then at rest
-        bool rightOnArrival;       // shown right before any check: the report that is lost comes with an enter
+        bool rightOnArrival;       // right before any check: the lost motion came with an enter
     } cases[] = {
         // The step back to a lands on b's box (a leave and an enter); the step to b again is at the
         // pixel of the last motion delivered.
@@ -293,11 +293,11 @@ TEST_F(HoverBoxPointer, PlacedAgainWhereItsFrameLeavesTheFreeArea) {
     const QRect area = m.screen()->availableGeometry();
     struct Case {
         const char* name;
-        int down;  // px the frame is moved down from its place
+        int pastBottom;  // where the frame's bottom is moved to: px past the area's last row
         bool placedAgain;
     } cases[] = {
-        {"past the area's bottom", -1, true},
-        {"within the area", 3, false},
+        {"4 px below the area", 4, true},
+        {"within the area", -3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +306,8 @@ TEST_F(HoverBoxPointer, PlacedAgainWhereItsFrameLeavesTheFreeArea) {
         ASSERT_NE(hover, nullptr);
         const QRect placed = hover->frameGeometry();
         ASSERT_TRUE(area.contains(placed)) << text(placed);
-        const int down = c.down >= 0 ? c.down : area.bottom() - placed.bottom() + 4;
+        const int down = area.bottom() - placed.bottom() + c.pastBottom;
+        ASSERT_GT(down, 0);
         hover->move(hover->pos() + QPoint(0, down));
         ASSERT_EQ(hover->frameGeometry(), placed.translated(0, down));
         hover->checkRest();
