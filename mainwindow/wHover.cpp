@@ -45,6 +45,10 @@ wHover::wHover()
     layout->setContentsMargins(7, 8, 7, 8);
     layout->addWidget(sttHover);
     sGetWindowPosition();
+    restCheck_.setObjectName(QStringLiteral("restCheck"));
+    restCheck_.setInterval(kRestCheckMs);
+    connect(&restCheck_, &QTimer::timeout, this, &wHover::checkRest);
+    if (wMain* owner = wMain::Existing()) connect(this, &wHover::restCheckDue, owner, &wMain::lstGrid_PointerCheck);
 }
 
 wHover::~wHover() { place_.store(); }
@@ -75,14 +79,37 @@ void wHover::showText(QPoint pointer, const QString& text, const QString& headin
         sttHover->setText(shown);
         sized_[0] = sized_[1] = Sized();
     }
+    placeBeside(pointer);
+    setWindowTitle(QStringLiteral("Column Heading: ") + heading);
+    place_.reopen();
+    show();
+}
+
+void wHover::checkRest() {
+    emit restCheckDue();
+    keepOnArea();
+}
+
+void wHover::keepOnArea() {
+    if (!isVisible()) return;
+    const QRect area = areaAt(pointer_);
+    if (!area.isEmpty() && !area.contains(frameGeometry())) placeBeside(pointer_);
+}
+
+QRect wHover::areaAt(QPoint pointer) const {
     QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen) screen = this->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void wHover::placeBeside(QPoint pointer) {
+    pointer_ = pointer;
+    const QRect area = areaAt(pointer);
     const QMargins m = frame();
     // Slot 0: sized for the whole area; slot 1: narrowed to one side of the pointer.
     auto frameFor = [&](QSize most, int slot) {
         Sized& s = sized_[slot];
-        if (most != s.most) s = {most, sizeFor(shown, most)};
+        if (most != s.most) s = {most, sizeFor(sttHover->text(), most)};
         return s.size.grownBy(m);
     };
     const QSize most = area.size().shrunkBy(m);
@@ -98,9 +125,6 @@ void wHover::showText(QPoint pointer, const QString& text, const QString& headin
                 area, pointer, frameFor(QSize(placed.width() - m.left() - m.right(), most.height()), 1), m.top());
     }
     setPlace(placed.marginsRemoved(m));
-    setWindowTitle(QStringLiteral("Column Heading: ") + heading);
-    place_.reopen();
-    show();
 }
 
 QSize wHover::sizeFor(const QString& text, QSize most) const {
@@ -129,11 +153,13 @@ QMargins wHover::frame() {
 }
 
 void wHover::setPlace(const QRect& box) {
-    // Fixing the new size first would resize the box where it was. The limits are eased, the box
-    // moved and sized by one request to the window system, and the limits then fixed again.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setGeometry(box);
+    // The size stays fixed at every step: a window manager that sees the limits eased even for a
+    // moment may give the box a resize handle and keep it, a frame taller than the one measured.
+    // Every step lies within the old place or the new one, where the pointer may be but never
+    // elsewhere: shrink where it is, move, grow where it lands.
+    const QSize between = size().boundedTo(box.size());
+    setFixedSize(between);
+    setGeometry(QRect(box.topLeft(), between));
     // Fixed: the box is never resized by hand, and window managers then offer no maximise either.
     setFixedSize(box.size());
 }
@@ -143,4 +169,15 @@ void wHover::sGetWindowPosition() { place_.restore(); }
 void wHover::closeEvent(QCloseEvent* event) {
     place_.store();
     QWidget::closeEvent(event);
+}
+
+void wHover::showEvent(QShowEvent* event) {
+    restCheck_.start();
+    QWidget::showEvent(event);
+}
+
+void wHover::hideEvent(QHideEvent* event) {
+    // Nothing runs while the box is hidden.
+    restCheck_.stop();
+    QWidget::hideEvent(event);
 }

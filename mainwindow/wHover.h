@@ -7,6 +7,7 @@
 #include "mainwindow/WrappedLabel.h"
 
 #include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 class wHover : public QWidget, public SingleWindow<wHover> {
@@ -32,12 +33,30 @@ public:
     // wider only when that area is not tall enough.
     void showText(QPoint pointer, const QString& text, const QString& heading);
 
+    // While the box is shown it checks this often whether it still is what the pointer at rest
+    // needs: X11 reports no motion back to the pixel of the last one Qt delivered, and a step onto
+    // the box only as a leave and an enter; a window manager may frame it otherwise than measured.
+    static constexpr int kRestCheckMs = 100;
+    // One such check: asks the grid to follow an unreported move (restCheckDue), then places the
+    // box again beside the same pointer when its frame does not lie wholly on the free area.
+    void checkRest();
+
+signals:
+    void restCheckDue();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     wHover();
     void sGetWindowPosition();
+    void keepOnArea();
+    // Sizes and places the box for its text beside `pointer`.
+    void placeBeside(QPoint pointer);
+    // The free area of the screen under `pointer`.
+    QRect areaAt(QPoint pointer) const;
     // The content size for the label's text, at most `most` (width first, as the screen allows).
     QSize sizeFor(const QString& text, QSize most) const;
     // The frame around the content: the window manager's once it has framed the box.
@@ -54,4 +73,6 @@ private:
         QSize size;
     };
     Sized sized_[2];
+    QPoint pointer_;  // the pointer the box was placed beside
+    QTimer restCheck_{this};
 };

@@ -260,6 +260,7 @@ void wMain::connectControls() {
     connect(lstGrid, &platform::ListBox::cellClicked, this, &wMain::lstGrid_CellClick);
     connect(lstGrid, &platform::ListBox::mouseMoved, this, &wMain::lstGrid_MouseMove);
     connect(lstGrid, &platform::ListBox::mouseExited, this, &wMain::lstGrid_MouseExit);
+    lstGrid->viewport()->installEventFilter(this);
     connect(popupFONTNAME, &QComboBox::currentIndexChanged, this, &wMain::popupFONTNAME_Change);
     connect(popupFONTSIZE, &QComboBox::currentIndexChanged, this, &wMain::popupFONTSIZE_Change);
     for (int i = 0; i < 5; ++i)

@@ -82,6 +82,9 @@ public:
     // The pointer at `globalPos` is over (row, column); -1: over no row or right of the last column.
     void lstGrid_MouseMove(int row, int column, QPoint globalPos);
     void lstGrid_MouseExit();
+    // The hover box follows a move of the pointer that no motion reported (asked while the box is
+    // shown and when the pointer enters the grid).
+    void lstGrid_PointerCheck();
     void popupFONTNAME_Open();
     void popupFONTNAME_Change();
     void popupFONTSIZE_Open();
@@ -145,6 +148,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _CreateControls0();
@@ -156,10 +160,14 @@ private:
     void refreshToolbarEnabling();
     // Two-colour rows follow the setting p2ColourGrid ("TRUE" in any letter case).
     void sApplyTwoColourSetting();
+    // The hover box shows the cell under the pointer where the window system has it now, or hides
+    // where the pointer is on no cell.
+    void sHoverToPointer();
 
     const QString pWindowName = QStringLiteral("Main");
     WindowPlace place_{this, pWindowName};
     bool busy_ = false;
     int jobsBegun_ = 0;
     int filesSaved_ = 0;
+    QPoint hoverSeen_;  // the pointer's place when the hover box last followed it
 };

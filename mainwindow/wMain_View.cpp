@@ -48,6 +48,7 @@ bool wMain::lstGrid_CellClick(int row, int column) {
 }
 
 void wMain::lstGrid_MouseMove(int row, int column, QPoint globalPos) {
+    hoverSeen_ = QCursor::pos();
     if (!chkHoverbox->isChecked()) {
         lstGrid->setToolTip(kHoverOffTag);
         return;
@@ -61,22 +62,39 @@ void wMain::lstGrid_MouseMove(int row, int column, QPoint globalPos) {
 }
 
 void wMain::lstGrid_MouseExit() {
-    wHover* h = wHover::Existing();
-    if (!h) return;
     // A leave does not always mean the pointer left the cells. One long move can land it on the
     // box's frame before the box follows it, and X11 reports leaves while the box is re-placed
-    // though the pointer stays put. Where the pointer still rests on the grid, or on the box
-    // over the grid, the box goes beside it again; elsewhere (another window, a menu) it hides.
+    // though the pointer stays put.
+    sHoverToPointer();
+}
+
+void wMain::lstGrid_PointerCheck() {
+    // A reported motion or leave has placed the box already; only a move nobody reported counts.
+    if (QCursor::pos() != hoverSeen_) sHoverToPointer();
+}
+
+void wMain::sHoverToPointer() {
+    // Where the pointer rests on the grid, or on the box over the grid, the box goes beside it;
+    // elsewhere (another window, a menu) it hides.
     QWidget* cells = lstGrid->viewport();
     const QPoint pointer = QCursor::pos();
     const QPoint inGrid = cells->mapFromGlobal(pointer);
     const QWidget* under = QApplication::widgetAt(pointer);
+    wHover* h = wHover::Existing();
     const bool onCells = under == cells || cells->isAncestorOf(under);
-    const bool onBox = h->isVisible() && h->frameGeometry().contains(pointer);
-    if (cells->rect().contains(inGrid) && (onCells || onBox) && !QApplication::activePopupWidget())
+    const bool onBox = h && h->isVisible() && h->frameGeometry().contains(pointer);
+    if (cells->rect().contains(inGrid) && (onCells || onBox) && !QApplication::activePopupWidget()) {
         lstGrid_MouseMove(lstGrid->rowAt(inGrid.y()), lstGrid->columnAt(inGrid.x()), pointer);
-    else
-        h->hide();
+        return;
+    }
+    hoverSeen_ = pointer;
+    if (h) h->hide();
+}
+
+bool wMain::eventFilter(QObject* watched, QEvent* event) {
+    // The motion that comes with an enter is dropped when it is at the last motion's pixel.
+    if (watched == lstGrid->viewport() && event->type() == QEvent::Enter) lstGrid_PointerCheck();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void wMain::sApplyTwoColourSetting() {

@@ -127,9 +127,12 @@ TEST_F(MainWindowView, HoverBoxShowsTheCellBesideThePointer) {
         QString text;
         int height;
     } cases[] = {{"short", 32}, {QString(39, 'x'), 50}, {QString(), 30}, {"first\nsecond\nthird", 68}};
+    // Elsewhere as the window system has it: the report is what counts until the pointer moves.
+    QCursor::setPos(m.frameGeometry().bottomRight() + QPoint(40, 40));
     for (const Case& c : cases) {
         m.lstGrid->SetCell(1, 2, c.text);
         m.lstGrid_MouseMove(1, 2, QPoint(300, 200));
+        m.lstGrid_PointerCheck();
         wHover* hover = wHover::Existing();
         ASSERT_NE(hover, nullptr);
         EXPECT_TRUE(hover->isVisible());
