@@ -2,6 +2,10 @@
 
 #include "platform/WorkerHook.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +18,48 @@ namespace {
 WorkerHook<void(qint64, qint64)> readHook;
 
 } // namespace
+
+FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size) {
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        error = qt_error_string(errno);
+        return fd;
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) {
+        error = qt_error_string(errno);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file");
+        return {};
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags != -1) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    size = st.st_size;
+    return fd;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, QString& error) {
+    qint64 size = 0;
+    const FileDescriptor fd = openRegularFile(path, error, size);
+    if (!fd) return std::nullopt;
+    QByteArray bytes;
+    // One more than the size, so that the read that finds the end needs no second buffer.
+    qint64 room = size + 1;
+    for (;;) {
+        const qint64 at = bytes.size();
+        bytes.resize(at + room);
+        const qint64 got = readAt(fd.get(), bytes.data() + at, room, at);
+        if (got < 0) {
+            error = qt_error_string(errno);
+            return std::nullopt;
+        }
+        bytes.resize(at + got);
+        if (got == 0) return bytes;
+        room = std::max<qint64>(room, 4096);
+    }
+}
 
 qint64 readAt(int fd, char* data, qint64 size, qint64 offset) {
     if (const auto hook = readHook.get()) (*hook)(offset, size);

@@ -2,6 +2,8 @@
 // Named text encodings (iconv names) for reading and writing data files. The empty name is the
 // system default, UTF-8. UTF-8, ASCII and ISO-8859-1 are converted here directly; the others
 // (MACINTOSH, MAC-CENTRALEUROPE, CP1252, UTF-16, ...) through iconv.
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -128,7 +130,7 @@ public:
     std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
     QString path() const { return path_; }
     // The open file's descriptor (-1 before open()), for reading at given places beside the lines.
-    int handle() const { return fd_; }
+    int handle() const { return fd_.get(); }
     // The file's size when it was opened: where a reading that ends sooner was cut short.
     qint64 sizeAtOpen() const { return sizeAtOpen_; }
     QByteArray encoding() const { return encoding_; }
@@ -138,7 +140,7 @@ private:
     void refill();
 
     QString path_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     qint64 sizeAtOpen_ = 0;
     qint64 at_ = 0;        // the file's next byte to read
     QByteArray encoding_;
