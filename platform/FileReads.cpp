@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-WorkerHook<void(qint64, qint64)> readHook;
+WorkerHook<qint64(qint64, qint64)> readHook;
 
 } // namespace
 
@@ -62,14 +62,21 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString& error) {
 }
 
 qint64 readAt(int fd, char* data, qint64 size, qint64 offset) {
-    if (const auto hook = readHook.get()) (*hook)(offset, size);
+    if (const auto hook = readHook.get()) size = std::clamp<qint64>((*hook)(offset, size), 0, size);
     for (;;) {
         const ssize_t got = ::pread(fd, data, static_cast<std::size_t>(std::min<qint64>(size, 1 << 30)), offset);
         if (got >= 0 || errno != EINTR) return got;
     }
 }
 
-void setFileReadHookForTests(std::function<void(qint64 offset, qint64 size)> hook) {
+bool endedCutShort(int fd, qint64 sizeAtOpen, qint64 end) {
+    if (end >= sizeAtOpen) return false;
+    struct stat st;
+    // Without a look at the file now, the reading's end is all there is to go by.
+    return ::fstat(fd, &st) != 0 || st.st_size < sizeAtOpen;
+}
+
+void setFileReadHookForTests(std::function<qint64(qint64 offset, qint64 size)> hook) {
     readHook.set(std::move(hook));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading files: regular files only, at given places, with a test seam in front of every read:
-// tests change the file between two reads (cut it short, make it grow) at a point they choose.
+// tests change the file between two reads (cut it short, make it grow) at a point they choose, or
+// make the reads end before the file's size, as a pseudo-file's do.
 #include "platform/FileDescriptor.h"
 
 #include <QByteArray>
@@ -27,8 +28,14 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString& error);
 // interruption. The bytes read; 0 at the end of the file; -1 on an error, with errno set.
 qint64 readAt(int fd, char* data, qint64 size, qint64 offset);
 
+// Whether a reading of the open file `fd` that ended at byte `end` was cut short by another
+// program: it ended before `sizeAtOpen`, and the file is smaller than that now. A file whose reads
+// end before the size it reports (a pseudo-file: /sys reports 4096 bytes for a few) was not.
+bool endedCutShort(int fd, qint64 sizeAtOpen, qint64 end);
+
 // Test seam: called before each readAt() with the bytes it asks for, on the thread that reads
-// (a worker's, too). nullptr restores.
-void setFileReadHookForTests(std::function<void(qint64 offset, qint64 size)> hook);
+// (a worker's, too); it answers how many of them the read may give (fewer than asked: the reads
+// end sooner than the file). nullptr restores.
+void setFileReadHookForTests(std::function<qint64(qint64 offset, qint64 size)> hook);
 
 } // namespace platform

@@ -499,16 +499,18 @@ void LineReader::refill() {
         error_ = qt_error_string(errno);
         return;
     }
+    if (got == 0) {
+        eof_ = true;
+        // Where another program cut the file, a line and a character may be cut in two: neither
+        // is part of the file.
+        cutShort_ = endedCutShort(fd_.get(), sizeAtOpen_, at_);
+        if (!cutShort_) decoder_->finish(text_);
+        return;
+    }
     at_ += got;
     // Grows by doubling: a line as long as the file costs linear time.
     if (text_.capacity() < text_.size() + got + 16) text_.reserve(std::max(text_.size() + got + 16, 2 * text_.capacity()));
     decoder_->decode(QByteArrayView(raw_.constData(), got), text_);
-    if (got == 0) {
-        decoder_->finish(text_);
-        eof_ = true;
-        // Another program cut the file short while it was read.
-        cutShort_ = at_ < sizeAtOpen_;
-    }
 }
 
 bool LineReader::next(QStringView& line, QStringView& lineEnd) {
@@ -533,7 +535,8 @@ bool LineReader::next(QStringView& line, QStringView& lineEnd) {
             return true;
         }
         if (eof_) {
-            if (failed_ || pos_ >= n) return false;
+            // What follows the last line end of a reading cut short is half a line.
+            if (failed() || pos_ >= n) return false;
             line = QStringView(b + pos_, n - pos_);
             lineEnd = QStringView();
             pos_ = scan_ = n;
