@@ -2,6 +2,7 @@
 #include "IoTestSupport.h"
 #include "support/FileChanges.h"
 #include "support/FileFaults.h"
+#include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "support/SaveTargets.h"
 
