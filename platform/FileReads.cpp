@@ -44,20 +44,20 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString& error) {
     qint64 size = 0;
     const FileDescriptor fd = openRegularFile(path, error, size);
     if (!fd) return std::nullopt;
-    QByteArray bytes;
-    // One more than the size, so that the read that finds the end needs no second buffer.
-    qint64 room = size + 1;
-    for (;;) {
-        const qint64 at = bytes.size();
-        bytes.resize(at + room);
-        const qint64 got = readAt(fd.get(), bytes.data() + at, room, at);
+    // One byte more than the size: the read that finds the end then needs no larger buffer.
+    QByteArray bytes(size + 1, Qt::Uninitialized);
+    for (qint64 at = 0;;) {
+        if (at == bytes.size()) bytes.resize(2 * at);  // it grew while it was read
+        const qint64 got = readAt(fd.get(), bytes.data() + at, bytes.size() - at, at);
         if (got < 0) {
             error = qt_error_string(errno);
             return std::nullopt;
         }
-        bytes.resize(at + got);
-        if (got == 0) return bytes;
-        room = std::max<qint64>(room, 4096);
+        if (got == 0) {
+            bytes.resize(at);
+            return bytes;
+        }
+        at += got;
     }
 }
 
