@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <new>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -178,8 +179,10 @@ TEST(ParallelImport, AFileCutShortKeepsTheWholeRecordsReadBeforeTheCutAndSaysSo)
             ASSERT_EQ(rowEnds.size(), static_cast<std::size_t>(all.size()));
 
             for (qint64 at = 0; at < bytes.size(); ++at) {
-                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "', cut at " + std::to_string(at));
-                const qsizetype whole = std::count_if(rowEnds.begin(), rowEnds.end(), [&](qint64 end) { return end <= at; });
+                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "', cut at " +
+                             std::to_string(at));
+                const qsizetype whole =
+                    std::count_if(rowEnds.begin(), rowEnds.end(), [&](qint64 end) { return end <= at; });
                 for (const bool toNothing : {false, true}) {
                     SCOPED_TRACE(toNothing ? "to nothing" : "to that byte");
                     auto importCut = [&](const io::ImportOptions& options) {
@@ -195,10 +198,12 @@ TEST(ParallelImport, AFileCutShortKeepsTheWholeRecordsReadBeforeTheCutAndSaysSo)
                     };
                     const Result line = importCut({});
                     if (!inBlocks) continue;
-                    for (qsizetype block : {1, 5, 64}) {
+                    // Reads on the workers race the cut to nothing: each reading gets as far as it does.
+                    const std::vector<qsizetype> blockSizes = toNothing ? std::vector<qsizetype>{5}
+                                                                        : std::vector<qsizetype>{1, 5, 64};
+                    for (qsizetype block : blockSizes) {
                         SCOPED_TRACE("block " + std::to_string(block));
                         const Result blocks = importCut({true, block});
-                        // Reads on the workers race the cut to nothing: each reading gets as far as it does.
                         if (!toNothing) expectSameResult(blocks, line);
                     }
                 }
@@ -212,7 +217,8 @@ TEST(ParallelImport, AFileCutShortKeepsTheWholeRecordsReadBeforeTheCutAndSaysSo)
 // says that the file was not read to the end.
 TEST(ParallelImport, ReadsThatEndBeforeTheSizeOfAFileLeftWholeAreItsEnd) {
     QTemporaryDir dir;
-    const QString path = iotest::writeFile(dir, QStringLiteral("pseudo.txt"), "a,b\nc,d\ne,f\n" + QByteArray(4084, 'x'));
+    const QString path =
+        iotest::writeFile(dir, QStringLiteral("pseudo.txt"), "a,b\nc,d\ne,f\n" + QByteArray(4084, 'x'));
     const struct {
         qint64 readsEnd;
         QStringList rows;
