@@ -4,10 +4,10 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mEncryption.h"
+#include "platform/FileReads.h"
 #include "platform/Seams.h"
 
 #include <QDir>
-#include <QFile>
 #include <QUrl>
 
 namespace mProgramInfo {
@@ -58,9 +58,11 @@ std::optional<QString> fWebAddressTag(const QString& plain, const QString& tag) 
 void sLocalisedSettingsFromFile() {
     const QString name = mCodeBaseGlv::GETpLocalisedSettingsFileName();
     if (name.isEmpty()) return;
-    QFile file(QDir(platform::dataFolder()).filePath(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    const QString plain = mEncryption::fDecryptString(mProgramInfo::GETpLSKey(), QString::fromUtf8(file.readAll()));
+    QString error;
+    // A FIFO or a device there is refused, not read: reading it could wait for ever.
+    const auto bytes = platform::readRegularFile(QDir(platform::dataFolder()).filePath(name), error);
+    if (!bytes) return;
+    const QString plain = mEncryption::fDecryptString(mProgramInfo::GETpLSKey(), QString::fromUtf8(*bytes));
     // Anything but a web address (a missing tag, a wrong key's noise) keeps the default.
     if (const auto local = fWebAddressTag(plain, QStringLiteral("pProductWebsiteLocal")))
         AppOrThrow().SETpProductWebsiteLocalised(*local);

@@ -3,9 +3,9 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "platform/CheckedFile.h"
+#include "platform/FileReads.h"
 #include "platform/Seams.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <array>
@@ -84,13 +84,16 @@ QString fSettingsFilePath() {
 void sLoadPrefs() {
     setAll({"TRUE", "TRUE", "TRUE", "~", "*", ","});
     const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
-    QFile file(fSettingsFilePath());
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QString error;
+    // A FIFO or a device there is refused, not read: reading it could wait for ever. Writing the
+    // defaults is then refused too, with the usual warning, and it stays as it is.
+    const auto bytes = name.isEmpty() ? std::nullopt : platform::readRegularFile(fSettingsFilePath(), error);
+    if (!bytes) {
         saveCurrent();
         return;
     }
     // Position decides, not the tags: line k is read for setting k; missing lines read as "".
-    const QStringList text = QString::fromUtf8(file.readAll()).split('\n');
+    const QStringList text = QString::fromUtf8(*bytes).split('\n');
     const auto target = lines();
     for (int k = 0; k < kLines; ++k) {
         QString line = k < text.size() ? text[k] : QString();

@@ -131,8 +131,8 @@ void readMore(Block& b, const Context& cx, qsizetype wanted) {
     while (got < wanted) {
         const qint64 r = platform::readAt(cx.fd, b.bytes.data() + old + got, wanted - got, b.at + old + got);
         if (r <= 0) {
-            // An error, or the end of a file that another program cut short meanwhile.
-            b.failed = r < 0 || b.at + old + got < cx.size;
+            // An error, or the end of the file: maybe where another program cut it short meanwhile.
+            b.failed = r < 0 || platform::endedCutShort(cx.fd, cx.size, b.at + old + got);
             b.last = true;
             break;
         }
@@ -159,6 +159,15 @@ qsizetype lineStart(Block& b, const Context& cx, qsizetype p, qsizetype limit) {
         const char16_t before = unitAt(b, p - cx.unit, cx);
         if (before == u'\n' || (before == u'\r' && unitAt(b, p, cx) != u'\n')) return p;
     }
+}
+
+// Past the last line end in the block's bytes [from, to), or `from` when there is none.
+qsizetype afterLastLineEnd(const Block& b, const Context& cx, qsizetype from, qsizetype to) {
+    for (qsizetype p = from + (to - from) / cx.unit * cx.unit; p > from; p -= cx.unit) {
+        const char16_t before = unitAt(b, p - cx.unit, cx);
+        if (before == u'\n' || before == u'\r') return p;
+    }
+    return from;
 }
 
 bool allBytesUpTo(const char* p, qsizetype n, int highest) {
@@ -195,6 +204,8 @@ void read(Block& b, std::int64_t k, const Context& cx) {
         b.end = lineStart(b, cx, to, std::numeric_limits<qsizetype>::max());
         b.last = b.last && b.end >= b.bytes.size();
     }
+    // Where the reading was cut, a line may be cut in two: it is no line of the file.
+    if (b.failed) b.end = afterLastLineEnd(b, cx, b.begin, b.end);
     b.plain = cx.unit == 1 && allBytesUpTo(b.bytes.constData() + b.begin, b.end - b.begin, cx.plainUpTo);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/FileReads.h"
 #include "platform/UnitScan.h"
 
-#include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -12,10 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -451,56 +446,26 @@ int sameCharactersUpTo(const QByteArray& encoding) {
     return kindOf(effectiveEncoding(encoding)) == Kind::Latin1 ? 0xFF : 0x7F;
 }
 
-namespace {
-
-// Opens a path for reading only when it names a regular file. A FIFO, a device or a folder is
-// refused at once: reading one could wait for ever or never end. Opening does not wait either
-// (a FIFO without a writer), and the check is made on what was opened, not on the name.
-int openRegularFile(const QString& path, QString& error, qint64& size) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = qt_error_string(errno);
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        error = qt_error_string(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file");
-    } else {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        size = st.st_size;
-        return fd;
-    }
-    ::close(fd);
-    return -1;
-}
-
-} // namespace
-
 LineReader::LineReader(const QString& path, const QByteArray& encoding, qsizetype blockBytes)
     : path_(path), encoding_(encoding), decoder_(std::make_unique<TextDecoder>(encoding)), blockBytes_(blockBytes) {}
 
-LineReader::~LineReader() {
-    if (fd_ >= 0) ::close(fd_);
-}
+LineReader::~LineReader() = default;
 
 bool LineReader::open() {
     if (!decoder_->isValid()) {
         error_ = QStringLiteral("Unknown text encoding");
         return false;
     }
-    if (fd_ >= 0) return true;
+    if (fd_) return true;
     fd_ = openRegularFile(path_, error_, sizeAtOpen_);
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     startDecoding();
     return true;
 }
 
 void LineReader::startDecoding() {
     char head[4];
-    const qint64 got = readAt(fd_, head, sizeof head, 0);
+    const qint64 got = readAt(fd_.get(), head, sizeof head, 0);
     QByteArray readAs;
     const qsizetype mark = byteOrderMark(encoding_, QByteArrayView(head, std::max<qint64>(got, 0)), readAs);
     decoder_ = std::make_unique<TextDecoder>(readAs);
@@ -508,7 +473,7 @@ void LineReader::startDecoding() {
 }
 
 bool LineReader::rewind() {
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     text_.resize(0);
     pos_ = scan_ = 0;
     eof_ = failed_ = cutShort_ = false;
@@ -527,23 +492,25 @@ void LineReader::refill() {
         pos_ = 0;
     }
     raw_.resize(blockBytes_);
-    const qint64 got = readAt(fd_, raw_.data(), blockBytes_, at_);
+    const qint64 got = readAt(fd_.get(), raw_.data(), blockBytes_, at_);
     if (got < 0) {
         failed_ = true;
         eof_ = true;
         error_ = qt_error_string(errno);
         return;
     }
+    if (got == 0) {
+        eof_ = true;
+        // Where another program cut the file, a line and a character may be cut in two: neither
+        // is part of the file.
+        cutShort_ = endedCutShort(fd_.get(), sizeAtOpen_, at_);
+        if (!cutShort_) decoder_->finish(text_);
+        return;
+    }
     at_ += got;
     // Grows by doubling: a line as long as the file costs linear time.
     if (text_.capacity() < text_.size() + got + 16) text_.reserve(std::max(text_.size() + got + 16, 2 * text_.capacity()));
     decoder_->decode(QByteArrayView(raw_.constData(), got), text_);
-    if (got == 0) {
-        decoder_->finish(text_);
-        eof_ = true;
-        // Another program cut the file short while it was read.
-        cutShort_ = at_ < sizeAtOpen_;
-    }
 }
 
 bool LineReader::next(QStringView& line, QStringView& lineEnd) {
@@ -568,7 +535,8 @@ bool LineReader::next(QStringView& line, QStringView& lineEnd) {
             return true;
         }
         if (eof_) {
-            if (failed_ || pos_ >= n) return false;
+            // What follows the last line end of a reading cut short is half a line.
+            if (failed() || pos_ >= n) return false;
             line = QStringView(b + pos_, n - pos_);
             lineEnd = QStringView();
             pos_ = scan_ = n;

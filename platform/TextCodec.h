@@ -2,6 +2,8 @@
 // Named text encodings (iconv names) for reading and writing data files. The empty name is the
 // system default, UTF-8. UTF-8, ASCII and ISO-8859-1 are converted here directly; the others
 // (MACINTOSH, MAC-CENTRALEUROPE, CP1252, UTF-16, ...) through iconv.
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -117,19 +119,19 @@ public:
 
     // The next line and the line end that closed it (empty for a last line without one). Both
     // views stay valid until the next call. False at the end of the file or after a read error.
-    // A file cut short while it is read ends where it was cut, its last line as far as it went.
+    // A file cut short while it is read ends with the last line whose line end was read.
     bool next(QStringView& line, QStringView& lineEnd);
     // Starts again at the first line; undecodable bytes are counted afresh.
     bool rewind();
 
-    // The file was not read to its end: a read failed, or it ended before the size it had when
-    // it was opened (another program cut it short).
+    // The file was not read to its end: a read failed, or another program cut it short (it
+    // ended before the size it had when it was opened, and is smaller than that now).
     bool failed() const { return failed_ || cutShort_; }
     std::int64_t undecodableBytes() const { return decoder_ ? decoder_->undecodableBytes() : 0; }
     QString path() const { return path_; }
     // The open file's descriptor (-1 before open()), for reading at given places beside the lines.
-    int handle() const { return fd_; }
-    // The file's size when it was opened: where a reading that ends sooner was cut short.
+    int handle() const { return fd_.get(); }
+    // The file's size when it was opened: a reading that ends sooner may have been cut short.
     qint64 sizeAtOpen() const { return sizeAtOpen_; }
     QByteArray encoding() const { return encoding_; }
 
@@ -138,7 +140,7 @@ private:
     void refill();
 
     QString path_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     qint64 sizeAtOpen_ = 0;
     qint64 at_ = 0;        // the file's next byte to read
     QByteArray encoding_;

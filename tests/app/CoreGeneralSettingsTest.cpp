@@ -3,6 +3,7 @@
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
+#include "support/FifoAtPath.h"
 #include "support/FileFaults.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"
@@ -221,6 +222,39 @@ TEST_F(CoreGeneralSettings, SavedWhereItsLinksLeadOrRefusedWithTheReason) {
         const QStringList before = folderPicture(targets.path());
         messages.clear();
         EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ","));
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\n" + t.reason);
+        EXPECT_EQ(folderPicture(targets.path()), before);
+    }
+}
+
+// A path that names no file is not read and is left as it is: a FIFO at the path itself (holding
+// settings, with a writer that stays, so that reading it would wait for ever), or a link to any node
+// a read must refuse. The start goes on at once on the defaults, with the warning of the save of
+// them, which is refused in turn.
+TEST_F(CoreGeneralSettings, APathThatIsNoFileIsNotReadAndLeftAsItIs) {
+    const QByteArray custom = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
+                              "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
+                              "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
+    const Values defaults{"TRUE", "TRUE", "TRUE", "~", "*", ","};
+    {
+        FifoAtPath fifo(path, custom);
+        ASSERT_TRUE(fifo.ready());
+        EXPECT_TRUE(fifo.runsWithoutWaiting([] { mGeneralSettings::sLoadPrefs(); }));
+        EXPECT_EQ(current(), defaults) << show(current());
+        ASSERT_EQ(messages.all().size(), 1u);
+        EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\nNot a regular file");
+        EXPECT_TRUE(fifo.stillThere());
+    }
+    QTemporaryDir targets;
+    for (const RefusedTarget& t : refusedTargets(targets.path())) {
+        SCOPED_TRACE(t.name);
+        QFile::remove(path);
+        ASSERT_EQ(::symlink(QFile::encodeName(t.path).constData(), QFile::encodeName(path).constData()), 0);
+        const QStringList before = folderPicture(targets.path());
+        messages.clear();
+        EXPECT_TRUE(runsWithoutWaitingOn(targets.path() + "/fifo", [] { mGeneralSettings::sLoadPrefs(); }));
+        EXPECT_EQ(current(), defaults) << show(current());
         ASSERT_EQ(messages.all().size(), 1u);
         EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\n" + t.reason);
         EXPECT_EQ(folderPicture(targets.path()), before);

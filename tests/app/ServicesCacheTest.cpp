@@ -5,6 +5,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
 #include "support/CacheFileRows.h"
+#include "support/FifoAtPath.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -252,6 +253,22 @@ TEST_F(ServicesCache, UnreachableCacheWarnsWithItsNumber) {
     messages.clear();
     EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings().has_value());
     EXPECT_TRUE(messages.all().empty()) << "the viewer's list stays empty without a message";
+}
+
+// A FIFO at the cache's path, even one with a writer and bytes in it, is no database and is never
+// read: each operation warns at once and the FIFO stays where it is.
+TEST_F(ServicesCache, AFifoAtThePathWarnsAtOnceAndStays) {
+    FifoAtPath fifo(path, QByteArray(4096, 'x'));
+    ASSERT_TRUE(fifo.ready());
+    EXPECT_TRUE(fifo.runsWithoutWaiting([] {
+        mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 1, 2, 3, 4, 100);
+    }));
+    const std::string tail = "\nCode: 10\nMessage: DISK I/O ERROR";
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"warning: Warning:  Could Not Connect to Local Cache (4) ..." + tail,
+                                       "warning: Warning:  Could Not Connect to Local Cache (6) ..." + tail}));
+    EXPECT_TRUE(fifo.stillThere());
+    EXPECT_FALSE(QFile::exists(path + ".corrupt"));
 }
 
 TEST_F(ServicesCache, FailedStatementsWarnAndStoreNothing) {

@@ -6,10 +6,13 @@
 #include "app/mProgramInfo.h"
 #include "platform/BlowfishPlugin.h"
 #include "platform/Seams.h"
+#include "support/FifoAtPath.h"
 #include "support/Recorders.h"
+#include "support/SaveTargets.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gcrypt.h>
 #include <gtest/gtest.h>
 
@@ -101,13 +104,16 @@ protected:
         AppOrThrow().SETpProductWebsiteLocalised(kLocalDefault);
         AppOrThrow().SETpProductWebsiteEnglish(kEnglishDefault);
     }
-    void writeFile(const QString& plain, const QString& key) {
+    static QByteArray enciphered(const QString& plain, const QString& key) {
         BlowfishPlugin cipher;
         cipher.SetKey(key);
         QByteArray iv;
+        return cipher.EncryptOFB64(plain.toUtf8(), iv).toBase64();
+    }
+    void writeFile(const QString& plain, const QString& key) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(cipher.EncryptOFB64(plain.toUtf8(), iv).toBase64());
+        file.write(enciphered(plain, key));
     }
     static std::pair<std::string, std::string> addresses() {
         return {AppOrThrow().GETpProductWebsiteLocalised().toStdString(),
@@ -167,6 +173,33 @@ TEST_F(ServicesLocalisedSettings, AddressesFromTheFile) {
         writeFile(c.plain, mProgramInfo::GETpLSKey());
         mCodebaseStd::sLocalisedSettingsFromFile();
         EXPECT_EQ(addresses(), expected(c.expectLocal, c.expectEnglish));
+    }
+    EXPECT_TRUE(messages.all().empty());
+}
+
+// A path that names no file is not read and is left as it is: a FIFO at the path itself (holding
+// the file's text, with a writer that stays, so that reading it would wait for ever), or a link to
+// any node a read must refuse. The defaults stay, without a word.
+TEST_F(ServicesLocalisedSettings, APathThatIsNoFileIsNotReadAndLeftAsItIs) {
+    const QByteArray text = enciphered("<pProductWebsiteLocal>https://www.example.invalid/</pProductWebsiteLocal>",
+                                       mProgramInfo::GETpLSKey());
+    {
+        FifoAtPath fifo(path, text);
+        ASSERT_TRUE(fifo.ready());
+        EXPECT_TRUE(fifo.runsWithoutWaiting([] { mCodebaseStd::sLocalisedSettingsFromFile(); }));
+        EXPECT_EQ(addresses(), expected(kLocalDefault, kEnglishDefault));
+        EXPECT_TRUE(fifo.stillThere());
+    }
+    QTemporaryDir targets;
+    for (const RefusedTarget& t : refusedTargets(targets.path())) {
+        SCOPED_TRACE(t.name);
+        setDefaults();
+        QFile::remove(path);
+        ASSERT_EQ(::symlink(QFile::encodeName(t.path).constData(), QFile::encodeName(path).constData()), 0);
+        const QStringList before = folderPicture(targets.path());
+        EXPECT_TRUE(runsWithoutWaitingOn(targets.path() + "/fifo", [] { mCodebaseStd::sLocalisedSettingsFromFile(); }));
+        EXPECT_EQ(addresses(), expected(kLocalDefault, kEnglishDefault));
+        EXPECT_EQ(folderPicture(targets.path()), before);
     }
     EXPECT_TRUE(messages.all().empty());
 }

@@ -2,6 +2,7 @@
 #include "IoTestSupport.h"
 #include "support/FileChanges.h"
 #include "support/FileFaults.h"
+#include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "support/SaveTargets.h"
 
@@ -303,9 +304,9 @@ TEST_F(IoJobs, DroppedDataWarnsOnceAfterTheImport) {
     EXPECT_TRUE(isCompletion(status(), "Finished Import ...  ["));
 }
 
-// Another program cuts the file short while it is read: the rows read so far stay, and one warning
-// says the file could not be read to the end. UTF-8 files are read in blocks on the workers,
-// UTF-32 files line by line.
+// Another program cuts the file short while it is read, inside a line: the rows of the whole lines
+// read before stay, the line cut in two gives none, and one warning says the file could not be
+// read to the end. UTF-8 files are read in blocks on the workers, UTF-32 files line by line.
 TEST_F(IoJobs, AFileCutShortWhileReadKeepsTheRowsReadAndWarns) {
     const struct {
         const char* starter;
@@ -334,7 +335,7 @@ TEST_F(IoJobs, AFileCutShortWhileReadKeepsTheRowsReadAndWarns) {
             w->pEncoding = encoding;
             dialogs->openPath = iotest::writeFile(dir, QStringLiteral("in.txt"), bytes(text));
             {
-                const CutFileWhenRead cut(dialogs->openPath, bytes(kept).size());
+                const CutFileWhenRead cut(dialogs->openPath, bytes(kept + "r250").size());
                 run(o.starter);
                 EXPECT_TRUE(cut.changed());
             }
@@ -348,6 +349,16 @@ TEST_F(IoJobs, AFileCutShortWhileReadKeepsTheRowsReadAndWarns) {
             expectIdle();
         }
     w->pEncoding.clear();
+}
+
+// A file whose reads end before the size it reports while it stays as it is (a pseudo-file such
+// as /sys/kernel/mm/transparent_hugepage/enabled: 23 bytes, 4096 reported) opens without a warning.
+TEST_F(IoJobs, AFileWhoseReadsEndBeforeItsSizeOpensWithoutAWarning) {
+    const ReadsEndAt pseudo(23);
+    open("OpenText", "always [madvise] never\n" + QByteArray(4073, '\0'));
+    EXPECT_EQ(rows(), QStringList{"1|always [madvise] never"});
+    EXPECT_TRUE(messages.all().empty());
+    EXPECT_TRUE(isCompletion(status(), "Finished Import ...  [")) << status().toStdString();
 }
 
 TEST_F(IoJobs, RowLimitStopsTheImportAndSaysHowMuchWasLeft) {

@@ -2,6 +2,7 @@
 // give, with blocks and chunks so small that quoted fields, line ends and characters cross their edges.
 #include "IoTestSupport.h"
 #include "support/FileChanges.h"
+#include "support/PrintQString.h"
 
 #include "io/GridExport.h"
 #include "io/GridImport.h"
@@ -11,8 +12,10 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -141,28 +144,95 @@ TEST(ParallelImport, SameGridOnMostlyAsciiFiles) {
     }
 }
 
-// A file cut short while it is read, at every byte: the blocks give the rows the lines give, and
-// both say that the file was not read to the end.
-TEST(ParallelImport, AFileCutShortWhileReadGivesTheSameRowsAndSaysSo) {
-    const QString text = u"a,\"quoted, over\nlines\",c\r\nd,e\n\"f\"\"g\",h,caf\u00e9\n1,2\r3,\u20ac\n"_qs;
+// The rows without the empty cells at their ends, which depend on the widest row kept.
+QStringList trimmed(QStringList rows) {
+    for (QString& row : rows)
+        while (row.endsWith(u'|')) row.chop(1);
+    return rows;
+}
+
+// A file cut short while it is read, at every byte: the rows are exactly the records whose last
+// line end was read (a line cut in two is no row, and a character cut in two no undecodable byte),
+// the blocks give the rows the lines give, and both say that the file was not read to the end.
+// When the file is cut to nothing as a read reaches past that byte, as a truncation to zero does,
+// the rows are the first records too, as many as were read whole before. Encodings read in blocks
+// and encodings read line by line.
+TEST(ParallelImport, AFileCutShortKeepsTheWholeRecordsReadBeforeTheCutAndSaysSo) {
+    const QString text =
+        u"a,\"quoted, over\nlines\",c\r\nd,e\n\"f\"\"g\",h,caf\u00e9\n1,2\r3,\u20ac\U0001F600\n\u4e2d,x\n"_qs;
     QTemporaryDir dir;
-    for (const char* encoding : {"UTF-8", "UTF-16LE", "CP1252"}) {
+    for (const char* encoding : {"UTF-8", "UTF-16LE", "CP1252", "GB18030", "UTF-32LE", "BIG5"}) {
+        int unit = 0;
+        const bool inBlocks = platform::decodesByLine(encoding, unit);
         const QByteArray bytes = encoded(text, encoding);
-        for (const QString& delimiter : {QStringLiteral(","), QString()})
+        for (const QString& delimiter : {QStringLiteral(","), QString()}) {
+            const QString path = iotest::writeFile(dir, QStringLiteral("cut.txt"), bytes);
+            const QStringList all = trimmed(import(path, encoding, delimiter, 1000000, {}).rows);
+            // Where the first character of each row's line end ends, in bytes. Every quote of the text
+            // belongs to a quoted field: a line end ends a record where the quotes before it are even
+            // in number.
+            std::vector<qint64> rowEnds;
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if ((text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) || text[i] == u'\r')
+                    if (delimiter.isEmpty() || text.left(i).count(u'"') % 2 == 0)
+                        rowEnds.push_back(encoded(text.left(i + 1), encoding).size());
+            ASSERT_EQ(rowEnds.size(), static_cast<std::size_t>(all.size()));
+
             for (qint64 at = 0; at < bytes.size(); ++at) {
-                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "', cut at " + std::to_string(at));
-                auto importCut = [&](const io::ImportOptions& options) {
-                    const QString path = iotest::writeFile(dir, QStringLiteral("cut.txt"), bytes);
-                    const CutFileWhenRead cut(path, at);
-                    return import(path, encoding, delimiter, 1000000, options);
-                };
-                const Result line = importCut({});
-                EXPECT_TRUE(line.s.readFailed);
-                for (qsizetype block : {1, 5, 64}) {
-                    SCOPED_TRACE("block " + std::to_string(block));
-                    expectSameResult(importCut({true, block}), line);
+                SCOPED_TRACE(std::string(encoding) + " '" + delimiter.toStdString() + "', cut at " +
+                             std::to_string(at));
+                const qsizetype whole =
+                    std::count_if(rowEnds.begin(), rowEnds.end(), [&](qint64 end) { return end <= at; });
+                for (const bool toNothing : {false, true}) {
+                    SCOPED_TRACE(toNothing ? "to nothing" : "to that byte");
+                    auto importCut = [&](const io::ImportOptions& options) {
+                        iotest::writeFile(dir, QStringLiteral("cut.txt"), bytes);
+                        const CutFileWhenRead cut(path, at, toNothing ? 0 : at);
+                        const Result r = import(path, encoding, delimiter, 1000000, options);
+                        const QStringList rows = trimmed(r.rows);
+                        EXPECT_EQ(rows, all.mid(0, toNothing ? rows.size() : whole));
+                        EXPECT_LE(rows.size(), whole);
+                        EXPECT_EQ(r.s.undecodableBytes, 0);
+                        EXPECT_TRUE(r.s.readFailed);
+                        return r;
+                    };
+                    const Result line = importCut({});
+                    if (!inBlocks) continue;
+                    // Reads on the workers race the cut to nothing: each reading gets as far as it does.
+                    const std::vector<qsizetype> blockSizes = toNothing ? std::vector<qsizetype>{5}
+                                                                        : std::vector<qsizetype>{1, 5, 64};
+                    for (qsizetype block : blockSizes) {
+                        SCOPED_TRACE("block " + std::to_string(block));
+                        const Result blocks = importCut({true, block});
+                        if (!toNothing) expectSameResult(blocks, line);
+                    }
                 }
             }
+        }
+    }
+}
+
+// Reads that end before the size of a file left whole, as a pseudo-file's do, are its end: the
+// blocks give the rows the lines give, the last line without a line end among them, and nothing
+// says that the file was not read to the end.
+TEST(ParallelImport, ReadsThatEndBeforeTheSizeOfAFileLeftWholeAreItsEnd) {
+    QTemporaryDir dir;
+    const QString path =
+        iotest::writeFile(dir, QStringLiteral("pseudo.txt"), "a,b\nc,d\ne,f\n" + QByteArray(4084, 'x'));
+    const struct {
+        qint64 readsEnd;
+        QStringList rows;
+    } cases[] = {{6, {"1|a|b", "2|c"}}, {12, {"1|a|b", "2|c|d", "3|e|f"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("reads end at " + std::to_string(c.readsEnd));
+        const ReadsEndAt pseudo(c.readsEnd);
+        const Result line = import(path, "UTF-8", QStringLiteral(","), 1000000, {});
+        EXPECT_EQ(trimmed(line.rows), c.rows);
+        EXPECT_FALSE(line.s.readFailed);
+        for (qsizetype block : {1, 5, 64}) {
+            SCOPED_TRACE("block " + std::to_string(block));
+            expectSameResult(import(path, "UTF-8", QStringLiteral(","), 1000000, {true, block}), line);
+        }
     }
 }
 

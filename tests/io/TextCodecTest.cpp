@@ -1,10 +1,13 @@
 #include "IoTestSupport.h"
 #include "support/FileChanges.h"
+#include "support/PrintQString.h"
 
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using platform::LineReader;
 using platform::TextDecoder;
@@ -229,8 +232,8 @@ TEST(LineReader, CountsUndecodableBytesOfTheWholeFile) {
 }
 
 // Another program cuts the file, or adds to it, while it is read (just before the first read past
-// `at`): a reading that ends before the size the file had when it was opened has failed, and
-// hands out the lines as far as they went.
+// `at`): a reading that ends before the size the file had when it was opened, of a file smaller
+// now, has failed, and hands out the lines whose line end it read.
 TEST(LineReader, AFileCutShortWhileReadIsNotReadToTheEnd) {
     const QByteArray text = "one\ntwo\r\nthree\rfour\n";
     const QStringList all{"one", "two", "three", "four"};
@@ -242,8 +245,9 @@ TEST(LineReader, AFileCutShortWhileReadIsNotReadToTheEnd) {
         bool failed;
     } cases[] = {
         {"cut before any line", 0, "", {}, true},
+        {"cut between CR and LF", 8, "", {"one", "two"}, true},
         {"cut at a line end", 9, "", {"one", "two"}, true},
-        {"cut inside a line", 12, "", {"one", "two", "thr"}, true},
+        {"cut inside a line", 12, "", {"one", "two"}, true},
         {"cut to the size it had", text.size(), "", all, false},
         {"grows while read", 9, "five\n", all + QStringList{"five"}, false},
     };
@@ -267,6 +271,49 @@ TEST(LineReader, AFileCutShortWhileReadIsNotReadToTheEnd) {
             EXPECT_TRUE(change.changed());
             EXPECT_EQ(lines, c.lines);
             EXPECT_EQ(r.failed(), c.failed);
+        }
+}
+
+// A reading that ends before the size the file had when it was opened was not cut short while the
+// file is no smaller: a pseudo-file's size is no length (/sys reports 4096 bytes for a few). Nor
+// was one of a file cut only after it was read to its end. Its last line counts without a line
+// end, and a character cut by that end is an undecodable byte.
+TEST(LineReader, ReadsThatEndBeforeTheSizeOfAFileLeftWholeAreItsEnd) {
+    const auto padded = [](const QByteArray& text) { return text + QByteArray(4096 - text.size(), 'x'); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 readsEnd;  // -1: at the file's end, which is then cut to nothing
+        QStringList lines;
+        std::int64_t undecodable;
+    } cases[] = {
+        {"reads end at a line end", padded("always [madvise] never\n"), 23, {"always [madvise] never"}, 0},
+        {"reads end inside a line", padded("one\ntwo\nthree\n"), 7, {"one", "two"}, 0},
+        {"reads end inside a character", padded("caf\xC3\xA9\n"), 4, {u"caf\uFFFD"_qs}, 1},
+        {"cut once read to its end", "one\ntwo", -1, {"one", "two"}, 0},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases)
+        for (qsizetype block : {1, 3, 4 << 20}) {
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            const QString path = iotest::writeFile(dir, QStringLiteral("short.txt"), c.bytes);
+            std::optional<ReadsEndAt> pseudo;
+            std::optional<ChangeFileWhenRead> cut;
+            if (c.readsEnd >= 0)
+                pseudo.emplace(c.readsEnd);
+            else
+                cut.emplace(c.bytes.size(), [&] { EXPECT_TRUE(QFile(path).resize(0)); }, true);
+            LineReader r(path, "UTF-8", block);
+            ASSERT_TRUE(r.open());
+            QStringList lines;
+            QStringView line, end;
+            while (r.next(line, end)) lines << line.toString();
+            if (cut) {
+                EXPECT_TRUE(cut->changed());
+            }
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(r.undecodableBytes(), c.undecodable);
+            EXPECT_FALSE(r.failed());
         }
 }
 

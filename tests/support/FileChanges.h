@@ -1,11 +1,13 @@
 #pragma once
 // A file changed by "another program" while it is read, at a point the test chooses: just before
-// the first read that reaches past a given byte, whichever thread makes it.
+// the first read that reaches past a given byte, whichever thread makes it; and reads that end
+// before the file does.
 #include "platform/FileReads.h"
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,14 +15,18 @@
 
 class ChangeFileWhenRead {
 public:
-    // `change` runs once; reads made meanwhile on other threads wait for it.
-    ChangeFileWhenRead(qint64 at, std::function<void()> change) : state_(std::make_shared<State>()) {
+    // `change` runs once; reads made meanwhile on other threads wait for it. With `startingThere`,
+    // it runs before the first read that starts at or past `at` instead.
+    ChangeFileWhenRead(qint64 at, std::function<void()> change, bool startingThere = false)
+        : state_(std::make_shared<State>()) {
         state_->change = std::move(change);
-        platform::setFileReadHookForTests([state = state_, at](qint64 offset, qint64 size) {
+        platform::setFileReadHookForTests([state = state_, at, startingThere](qint64 offset, qint64 size) {
             std::lock_guard lock(state->mutex);
-            if (state->done || offset + size <= at) return;
+            const bool reached = startingThere ? offset >= at : offset + size > at;
+            if (state->done || !reached) return size;
             state->done = true;
             state->change();
+            return size;
         });
     }
     ~ChangeFileWhenRead() { platform::setFileReadHookForTests(nullptr); }
@@ -41,9 +47,24 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// The file at `path` is cut to its first `at` bytes as a read reaches past them.
+// The file at `path` is cut to its first `to` bytes (to `at` when not given) as a read reaches past
+// its first `at` bytes.
 class CutFileWhenRead : public ChangeFileWhenRead {
 public:
-    CutFileWhenRead(const QString& path, qint64 at)
-        : ChangeFileWhenRead(at, [name = QFile::encodeName(path), at] { (void)::truncate(name.constData(), at); }) {}
+    CutFileWhenRead(const QString& path, qint64 at) : CutFileWhenRead(path, at, at) {}
+    CutFileWhenRead(const QString& path, qint64 at, qint64 to)
+        : ChangeFileWhenRead(at, [name = QFile::encodeName(path), to] { (void)::truncate(name.constData(), to); }) {}
+};
+
+// Every file's reads end at byte `end`, whatever its size, as a pseudo-file's do (/sys reports
+// 4096 bytes for a few). The size the system reports stays what it is.
+class ReadsEndAt {
+public:
+    explicit ReadsEndAt(qint64 end) {
+        platform::setFileReadHookForTests(
+            [end](qint64 offset, qint64 size) { return std::clamp<qint64>(end - offset, 0, size); });
+    }
+    ~ReadsEndAt() { platform::setFileReadHookForTests(nullptr); }
+    ReadsEndAt(const ReadsEndAt&) = delete;
+    ReadsEndAt& operator=(const ReadsEndAt&) = delete;
 };
