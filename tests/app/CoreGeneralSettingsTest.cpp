@@ -183,7 +183,7 @@ TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
             ASSERT_EQ(lines.size(), 3) << seen.log->at(0).text.toStdString();
             EXPECT_EQ(lines[0], "Unable to Save the General Settings ...");
             EXPECT_EQ(lines[1], path);
-            EXPECT_FALSE(lines[2].isEmpty());
+            EXPECT_EQ(lines[2], failure.reason);
             EXPECT_EQ(seen.atWarning, folderBefore);
             EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), folderBefore);
             mGeneralSettings::sLoadPrefs();
