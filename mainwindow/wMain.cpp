@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -261,6 +262,8 @@ void wMain::connectControls() {
     connect(lstGrid, &platform::ListBox::mouseMoved, this, &wMain::lstGrid_MouseMove);
     connect(lstGrid, &platform::ListBox::mouseExited, this, &wMain::lstGrid_MouseExit);
     lstGrid->viewport()->installEventFilter(this);
+    connect(lstGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &wMain::lstGrid_Scrolled);
+    connect(lstGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &wMain::lstGrid_Scrolled);
     connect(popupFONTNAME, &QComboBox::currentIndexChanged, this, &wMain::popupFONTNAME_Change);
     connect(popupFONTSIZE, &QComboBox::currentIndexChanged, this, &wMain::popupFONTSIZE_Change);
     for (int i = 0; i < 5; ++i)

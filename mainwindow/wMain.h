@@ -85,6 +85,8 @@ public:
     // The hover box follows a move of the pointer that no motion reported (asked while the box is
     // shown and when the pointer enters the grid).
     void lstGrid_PointerCheck();
+    // A scroll brings another cell under a resting pointer: the box shows that one.
+    void lstGrid_Scrolled();
     void popupFONTNAME_Open();
     void popupFONTNAME_Change();
     void popupFONTSIZE_Open();

@@ -73,6 +73,10 @@ void wMain::lstGrid_PointerCheck() {
     if (QCursor::pos() != hoverSeen_) sHoverToPointer();
 }
 
+void wMain::lstGrid_Scrolled() {
+    if (const wHover* h = wHover::Existing(); h && h->isVisible()) sHoverToPointer();
+}
+
 void wMain::sHoverToPointer() {
     // Where the pointer rests on the grid, or on the box over the grid, the box goes beside it;
     // elsewhere (another window, a menu) it hides.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -285,6 +286,30 @@ TEST_F(HoverBoxPointer, FollowsAnUnreportedMoveWhileShownAndChecksNothingWhileHi
     pointerAt(viewport()->mapToGlobal(QPoint(70, -30)));
     EXPECT_FALSE(hover->isVisible());
     EXPECT_FALSE(check->isActive());
+}
+
+TEST_F(HoverBoxPointer, ShowsTheCellThatAScrollBringsUnderTheRestingPointer) {
+    wMain& m = openGrid();
+    for (int r = 4; r < 200; ++r) {
+        m.lstGrid->AddRow(QString::number(r + 1));
+        m.lstGrid->SetCell(r, 1, QStringLiteral("r%1c1").arg(r));
+    }
+    m.lstGrid->UpdateNow();
+    QCoreApplication::processEvents();
+    const QPoint at(60, cellCentre(1, 1).y());
+    pointerTo(at);
+    wHover* hover = wHover::Existing();
+    ASSERT_NE(hover, nullptr);
+    ASSERT_EQ(hover->sttHover->text(), "r1c1");
+    // A wheel or the keys scroll the rows; the pointer stays where it is.
+    QScrollBar* rows = m.lstGrid->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 10);
+    rows->setValue(rows->value() + 10);
+    const int under = m.lstGrid->rowAt(at.y());
+    ASSERT_GE(under, 2);
+    EXPECT_TRUE(hover->isVisible());
+    EXPECT_EQ(hover->sttHover->text(), m.lstGrid->Cell(under, 1));
+    EXPECT_EQ(hover->frameGeometry().left(), viewport()->mapToGlobal(at).x() + 20);
 }
 
 TEST_F(HoverBoxPointer, PlacedAgainWhereItsFrameLeavesTheFreeArea) {
