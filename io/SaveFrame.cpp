@@ -6,8 +6,8 @@
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
 #include "platform/CheckedFile.h"
-#include "platform/FileDescriptor.h"
 #include "platform/CooperativeThread.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 
