@@ -4,8 +4,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mEncryption.h"
-#include "platform/FileReads.h"
-#include "platform/Seams.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QUrl>
@@ -60,7 +59,7 @@ void sLocalisedSettingsFromFile() {
     if (name.isEmpty()) return;
     QString error;
     // A FIFO or a device there is refused, not read: reading it could wait for ever.
-    const auto bytes = platform::readRegularFile(QDir(platform::dataFolder()).filePath(name), error);
+    const auto bytes = platform::readOwnFile(QDir(platform::dataFolder()).filePath(name), error);
     if (!bytes) return;
     const QString plain = mEncryption::fDecryptString(mProgramInfo::GETpLSKey(), QString::fromUtf8(*bytes));
     // Anything but a web address (a missing tag, a wrong key's noise) keeps the default.

@@ -4,6 +4,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mProgramInfo.h"
+#include "platform/OwnFiles.h"
 #include "platform/Seams.h"
 
 #include <QDir>
@@ -22,6 +23,12 @@ const QString kCreateTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, "
     "win_left INTEGER, win_top INTEGER, win_transp INTEGER)");
 
+// The names SQLite gives the files it keeps beside a database.
+const QStringList kJournals = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// SQLite's code for a database file it cannot open.
+constexpr int kCannotOpen = 14;
+
 // SQLite's answer when a file is not one of its databases.
 bool isNotADatabase(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("26"); }
 
@@ -32,7 +39,17 @@ class CacheConnection {
 public:
     CacheConnection() : name_(QStringLiteral("vx_cache_%1").arg(++counter_)) {
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(fCacheFilePath());
+        // SQLite follows links itself: it is given a path through none, once no link of another
+        // user's leads to the file or to its journals.
+        QString refused;
+        const auto path = platform::ownFileToOpen(fCacheFilePath(), kJournals, refused);
+        if (!path) {
+            error_ = QSqlError(QStringLiteral("Error opening database"), refused, QSqlError::ConnectionError,
+                               QString::number(kCannotOpen));
+            return;
+        }
+        path_ = *path;
+        db_.setDatabaseName(path_);
         if (!openWithTable() && isNotADatabase(error_) && sSetAsideDamagedFile()) {
             error_ = QSqlError();
             if (!openWithTable()) return;
@@ -107,7 +124,7 @@ private:
         const QString path = fCacheFilePath();
         const QString aside = path + QStringLiteral(".corrupt");
         QFile::remove(aside);
-        if (!QFile::rename(path, aside)) return false;
+        if (!QFile::rename(path_, aside)) return false;
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Warning:  The Local Cache Could Not be Read and has been Set Aside ...") +
             platform::EndOfLine() + aside + platform::EndOfLine() + QStringLiteral("A New Local Cache is Made: ") +
@@ -117,6 +134,7 @@ private:
 
     static inline quint64 counter_ = 0;
     QString name_;
+    QString path_;   // the file opened: the cache's path through no link
     QSqlDatabase db_;
     QSqlError error_;
     bool inTransaction_ = false;

@@ -3,7 +3,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "platform/CheckedFile.h"
-#include "platform/FileReads.h"
+#include "platform/OwnFiles.h"
 #include "platform/Seams.h"
 
 #include <QStringList>
@@ -51,7 +51,7 @@ std::array<QString, kLines> currentValues() {
 // The old file stays as it was unless the new one reached the disk whole. Nothing of the new one
 // is left when this returns false, with the system's reason.
 bool writeFile(const QByteArray& bytes, QString& reason) {
-    platform::CheckedFile file(fSettingsFilePath());
+    platform::CheckedFile file(fSettingsFilePath(), platform::ownFileRule(true));
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
     reason = file.errorString();
     return false;
@@ -87,7 +87,7 @@ void sLoadPrefs() {
     QString error;
     // A FIFO or a device there is refused, not read: reading it could wait for ever. Writing the
     // defaults is then refused too, with the usual warning, and it stays as it is.
-    const auto bytes = name.isEmpty() ? std::nullopt : platform::readRegularFile(fSettingsFilePath(), error);
+    const auto bytes = name.isEmpty() ? std::nullopt : platform::readOwnFile(fSettingsFilePath(), error);
     if (!bytes) {
         saveCurrent();
         return;

@@ -1,6 +1,6 @@
 #include "platform/CheckedFile.h"
 
-#include "platform/FinalPath.h"
+#include "platform/LinkWalk.h"
 #include "platform/ScratchFiles.h"
 #include "platform/WorkerHook.h"
 
@@ -122,7 +122,7 @@ struct Landing {
 
 } // namespace
 
-CheckedFile::CheckedFile(const QString& path) : target_(path) {}
+CheckedFile::CheckedFile(const QString& path, LinkRule rule) : target_(path), rule_(std::move(rule)) {}
 
 CheckedFile::~CheckedFile() { discard(); }
 
@@ -134,24 +134,23 @@ bool CheckedFile::open(OpenMode mode) {
     failed_ = false;
     written_ = writtenBack_ = 0;
     // Links are written through: the file they finally name gets the new bytes, the links stay.
-    QByteArray path = QFile::encodeName(target_);
-    if (const int error = followLinks(path)) return refuse(errorText(error));
-    target_ = QFile::decodeName(path);
+    FoundFile found;
+    if (const int error = findFile(QFile::encodeName(target_), found, rule_)) return refuse(errorText(error));
+    target_ = QFile::decodeName(found.path);
+    name_ = found.name;
     struct stat old;
-    const bool exists = ::lstat(path.constData(), &old) == 0;
+    const bool exists =
+        found.exists && ::fstatat(found.folder.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(old.st_mode)) return refuse(errorText(EISDIR));
     if (exists && !S_ISREG(old.st_mode)) return refuse(QStringLiteral("Not a regular file"));
-    if (exists && ::access(path.constData(), W_OK) != 0) return refuse(errorText(errno));
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    name_ = path.mid(slash + 1).toStdString();
-    if (name_.empty()) return refuse(errorText(path.isEmpty() ? ENOENT : EISDIR));   // "" or "folder/"
-    folder_.reset(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder_ && errno == EACCES) folder_.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (exists && ::faccessat(found.folder.get(), name_.c_str(), W_OK, 0) != 0) return refuse(errorText(errno));
+    // Read, so that it can be synced; a folder this user may write but not read stays a path.
+    folder_.reset(::openat(found.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_ && errno == EACCES) folder_ = std::move(found.folder);
     if (!folder_) return refuse(errorText(errno));
     // On a small disk a leftover may be what keeps the new file from fitting.
     scratch::removeLeftovers(folder_.get());
-    if (exists) old_ = FileIdentity::of(path.constData(), old);
+    if (exists) old_ = FileIdentity::of(found.physicalPath.constData(), old);
     // Private while it is written: a named one is there for all to see.
     if (const int error = create(exists ? 0600 : 0666)) return refuse(errorText(error));
     return QIODevice::open(WriteOnly | Unbuffered);

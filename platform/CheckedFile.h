@@ -1,8 +1,8 @@
 #pragma once
 // Writes a file whole or not at all. The path's symbolic links are followed to the file they
-// finally name; the bytes go to a new file in that file's folder, without a name while it is
-// written where the file system has such files and the system can name one at the end, and
-// commit() syncs it to the disk, only then puts it in the target's place and syncs the folder.
+// finally name, save those that could let another user steer the write (LinkWalk.h); the bytes
+// go to a new file in that file's folder, without a name while it is written where the file
+// system has such files and the system can name one at the end, and commit() syncs it to the disk, only then puts it in the target's place and syncs the folder.
 // Every write, the sync, the close, the replace and the folder's sync are checked: on any failure
 // (a full disk, a quota, an I/O error) the new file goes, the old one stays as it was (unless only
 // the folder's sync failed: see commit()), and errorString() says why. Writes are not buffered
@@ -10,6 +10,7 @@
 // file of a short pattern that the next open or commit in the folder removes (ScratchFiles.h).
 #include "platform/FileDescriptor.h"
 #include "platform/FileIdentity.h"
+#include "platform/LinkWalk.h"
 
 #include <QIODevice>
 #include <QString>
@@ -22,7 +23,8 @@ namespace platform {
 
 class CheckedFile : public QIODevice {
 public:
-    explicit CheckedFile(const QString& path);
+    // `rule`: which links on the way to the file are followed (LinkWalk.h).
+    explicit CheckedFile(const QString& path, LinkRule rule = {});
     // Removes the new file unless it was committed.
     ~CheckedFile() override;
     CheckedFile(const CheckedFile&) = delete;
@@ -31,7 +33,8 @@ public:
     // Creates the new file, once the leftovers of killed saves in the folder are gone; only
     // WriteOnly is taken. Refused at once, with the system's reason, for a target that exists and
     // is not a regular file (nothing is opened there, so a FIFO cannot make it wait), a loop of
-    // links, or a file that may not be written. The new file is the writer's own while it is
+    // links, a link the rules do not follow ("Permission denied"), or a file that may not be
+    // written. The new file is the writer's own while it is
     // written; at the commit it takes the old one's identity (FileIdentity.h).
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
@@ -62,6 +65,7 @@ private:
     void discard();
 
     QString target_;
+    LinkRule rule_;
     FileDescriptor folder_;  // the target's folder: the new file is made and renamed there
     std::string name_;       // the target's name in it
     std::string temporary_;  // the new file's name, while it has one

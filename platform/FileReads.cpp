@@ -19,8 +19,20 @@ WorkerHook<qint64(qint64, qint64)> readHook;
 
 } // namespace
 
-FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size) {
-    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size, const LinkRule* rule) {
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor fd;
+    if (!rule) {
+        fd.reset(::open(QFile::encodeName(path).constData(), flags));
+    } else {
+        FoundFile found;
+        int walked = findFile(QFile::encodeName(path), found, *rule);
+        if (walked == 0 && !found.exists) walked = ENOENT;
+        if (walked == 0)
+            fd.reset(::openat(found.folder.get(), found.name.c_str(), flags | O_NOFOLLOW));
+        else
+            errno = walked;
+    }
     if (!fd) {
         error = qt_error_string(errno);
         return fd;
@@ -34,15 +46,15 @@ FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size
         error = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file");
         return {};
     }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags != -1) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    const int opened = ::fcntl(fd.get(), F_GETFL);
+    if (opened != -1) ::fcntl(fd.get(), F_SETFL, opened & ~O_NONBLOCK);
     size = st.st_size;
     return fd;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, QString& error) {
+std::optional<QByteArray> readRegularFile(const QString& path, QString& error, const LinkRule* rule) {
     qint64 size = 0;
-    const FileDescriptor fd = openRegularFile(path, error, size);
+    const FileDescriptor fd = openRegularFile(path, error, size, rule);
     if (!fd) return std::nullopt;
     // One byte more than the size: the read that finds the end then needs no larger buffer.
     QByteArray bytes(size + 1, Qt::Uninitialized);

@@ -3,6 +3,7 @@
 // tests change the file between two reads (cut it short, make it grow) at a point they choose, or
 // make the reads end before the file's size, as a pseudo-file's do.
 #include "platform/FileDescriptor.h"
+#include "platform/LinkWalk.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,12 +18,13 @@ namespace platform {
 // refused at once, since reading one could wait for ever or never end. Opening does not wait
 // either (a FIFO without a writer), and the check is made on what was opened, not on the name.
 // On a refusal the descriptor is not valid and `error` says why; otherwise `size` is the file's
-// size as opened.
-FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size);
+// size as opened. With a `rule`, the path is walked by it (LinkWalk.h) and a link it does not
+// follow is refused too.
+FileDescriptor openRegularFile(const QString& path, QString& error, qint64& size, const LinkRule* rule = nullptr);
 
 // The whole of a regular file opened as openRegularFile() opens it; nothing, with the reason in
 // `error`, when it cannot be opened or read.
-std::optional<QByteArray> readRegularFile(const QString& path, QString& error);
+std::optional<QByteArray> readRegularFile(const QString& path, QString& error, const LinkRule* rule = nullptr);
 
 // Reads up to `size` bytes of the open file `fd` from byte `offset` on, again after an
 // interruption. The bytes read; 0 at the end of the file; -1 on an error, with errno set.

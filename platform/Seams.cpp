@@ -154,12 +154,6 @@ void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory
     FileDialogsSlot::setDefault(std::move(factory));
 }
 
-QString dataFolder() {
-    QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(path);
-    return path;
-}
-
 QString desktopFolder() {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QDir(desktop).exists()) return desktop;

@@ -102,9 +102,6 @@ void setSpeech(std::unique_ptr<SpeechEngine> engine);
 void setDefaultMessages(std::function<std::unique_ptr<MessageSink>()> factory);
 void setDefaultFileDialogs(std::function<std::unique_ptr<FileDialogs>()> factory);
 
-// The per-user data folder, created on first use.
-QString dataFolder();
-
 // The user's Desktop folder; the home folder when there is none.
 QString desktopFolder();
 

@@ -1,7 +1,7 @@
 #include "windows/RemovalAdvice.h"
 
 #include "app/mProgramInfo.h"
-#include "platform/Seams.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 

@@ -5,6 +5,7 @@
 #include "app/mEncryption.h"
 #include "app/mProgramInfo.h"
 #include "platform/BlowfishPlugin.h"
+#include "platform/OwnFiles.h"
 #include "platform/Seams.h"
 #include "support/FifoAtPath.h"
 #include "support/Recorders.h"

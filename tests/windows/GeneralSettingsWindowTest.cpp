@@ -2,6 +2,8 @@
 // manager's close, Delete Preferences and its place in the cache.
 #include "SettingsWindowsFixture.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QCheckBox>
 #include <QWindow>
 #include <QGroupBox>
