@@ -1,7 +1,7 @@
 #pragma once
 // What a file that replaces another takes over from it: owner and group, the whole mode (set-id
 // and sticky bits too) and the extended attributes (ACLs among them), each as far as the system
-// lets this user set it.
+// lets this user set it. Of its own it keeps no attribute the old file lacks.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -26,7 +26,8 @@ struct FileIdentity {
     using Chown = std::function<int(int fd, uid_t owner, gid_t group)>;
     // Gives it to the open file `fd`, the owner first (a change of owner clears the set-id bits and
     // some attributes); `chown` makes that change. A user who may not give the file away may still
-    // keep its group. Nothing here fails: what the system refuses stays as the new file has it.
+    // keep its group. An attribute `fd` has and this identity lacks (one its folder gave it) goes.
+    // Nothing here fails: what the system refuses stays as the new file has it.
     void giveTo(int fd, const Chown& chown = ::fchown) const;
 };
 

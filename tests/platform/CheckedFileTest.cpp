@@ -395,8 +395,12 @@ std::string attribute(const QByteArray& path, const char* name) {
     return n < 0 ? std::string("<none>") : value.substr(0, static_cast<std::size_t>(n));
 }
 
-// An access ACL as the system stores it: a version, then a tag, permissions and an id per entry.
-std::string accessAcl(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
+// The id of an ACL entry that names no user or group.
+constexpr std::uint32_t kNoId = 0xffffffff;
+
+// An ACL (access or a folder's default) as the system stores it: a version, then a tag,
+// permissions and an id per entry.
+std::string aclValue(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
     std::string value;
     const auto put = [&](auto number) {
         const auto little = qToLittleEndian(number);
@@ -618,9 +622,8 @@ TEST_F(CheckedFile, AReplaceKeepsTheWholeModeAndTheExtendedAttributes) {
     }
     ASSERT_EQ(::chmod(path.constData(), 02750), 0);
     // Owner rwx, user 12345 r--, group r-x, mask r-x, others ---.
-    constexpr std::uint32_t kNoId = 0xffffffff;
     const std::string acl =
-        accessAcl({{0x01, 7, kNoId}, {0x02, 4, 12345}, {0x04, 5, kNoId}, {0x10, 5, kNoId}, {0x20, 0, kNoId}});
+        aclValue({{0x01, 7, kNoId}, {0x02, 4, 12345}, {0x04, 5, kNoId}, {0x10, 5, kNoId}, {0x20, 0, kNoId}});
     if (::setxattr(path.constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
         ASSERT_EQ(errno, ENOTSUP);
         GTEST_SKIP() << "the file system under " << dir.path().toStdString() << " has no ACLs";
@@ -660,5 +663,41 @@ TEST_F(CheckedFile, AnAttributeTheUserMayNotSetDoesNotFailTheSave) {
         EXPECT_EQ(attribute(path, "user.tag"), "kept");
         EXPECT_EQ(attribute(path, "security.capability"), "<none>");
         EXPECT_EQ(files(), QStringList{"old.csv"});
+    }
+}
+
+// A file made in a folder with a default ACL takes that ACL, as every new file does. A file that
+// replaces an old one has exactly the old one's: the folder's ACL, which would let the user it
+// names read what the old file's mode kept from them, does not stay.
+TEST_F(CheckedFile, AReplacedFileKeepsNoACLOfItsFolder) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray path = QFile::encodeName(target);
+    const QString fresh = dir.filePath(QStringLiteral("new.csv"));
+    // Owner rwx, nobody r--, group r-x, mask r-x, others ---.
+    const std::string folderDefault =
+        aclValue({{0x01, 7, kNoId}, {0x02, 4, 65534}, {0x04, 5, kNoId}, {0x10, 5, kNoId}, {0x20, 0, kNoId}});
+    if (::setxattr(folder.constData(), "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0) != 0) {
+        ASSERT_EQ(errno, ENOTSUP);
+        GTEST_SKIP() << "the file system under " << dir.path().toStdString() << " has no ACLs";
+    }
+    // What a new file (made with mode 0666) takes from it: owner rw-, mask r--, the rest as it is.
+    const std::string inherited =
+        aclValue({{0x01, 6, kNoId}, {0x02, 4, 65534}, {0x04, 5, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}});
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::unique_ptr<NamedFilesOnly> namedOnly(named ? new NamedFilesOnly : nullptr);
+        if (::removexattr(path.constData(), "system.posix_acl_access") != 0) {
+            ASSERT_EQ(errno, ENODATA);
+        }
+        ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+        EXPECT_EQ(save(target, "NEW"), QString());
+        EXPECT_EQ(read(target), "NEW");
+        EXPECT_EQ(attribute(path, "system.posix_acl_access"), "<none>");
+        EXPECT_EQ(modeOf(path), 0640u);
+
+        EXPECT_EQ(save(fresh, "NEW"), QString());
+        EXPECT_EQ(attribute(QFile::encodeName(fresh), "system.posix_acl_access"), inherited);
+        EXPECT_EQ(modeOf(QFile::encodeName(fresh)), 0640u);
+        ASSERT_TRUE(QFile::remove(fresh));
     }
 }
