@@ -5,6 +5,7 @@
 #include "app/mProgramInfo.h"
 #include "support/FifoAtPath.h"
 #include "support/FileFaults.h"
+#include "support/OwnFileLinks.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"
 #include "support/SaveTargets.h"
@@ -27,6 +28,13 @@ const QByteArray kDefaultFile = "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
                                 "<pCustomDelim>~</pCustomDelim>\n"
                                 "<pPadChar>*</pPadChar>\n"
                                 "<pCSVChar>,</pCSVChar>\n";
+const Values kDefaults{"TRUE", "TRUE", "TRUE", "~", "*", ","};
+
+// A user's own settings, and what reading them gives.
+const QByteArray kCustomFile = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
+                               "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
+                               "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
+const Values kCustom{"FALSE", "FALSE", "FALSE", ";", "-", "|"};
 
 // Keeps the messages, and what the folder holds as a warning shows.
 struct FolderAtWarning : MessageRecorder {
@@ -42,6 +50,11 @@ struct FolderAtWarning : MessageRecorder {
 Values current() {
     using namespace mGeneralSettings;
     return {GETpUpdateAtStartup(), GETpUseSpeech(), GETp2ColourGrid(), GETpCustomDelim(), GETpPadChar(), GETpCSVChar()};
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 std::string show(const Values& v) {
@@ -68,10 +81,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray readFile() {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray readFile() { return contents(path); }
 
     QString path;
     RecordMessages messages;
@@ -82,7 +92,7 @@ protected:
 TEST_F(CoreGeneralSettings, FirstStartWritesTheDefaultsByteForByte) {
     mGeneralSettings::sLoadPrefs();
     EXPECT_EQ(readFile(), kDefaultFile);
-    EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+    EXPECT_EQ(current(), kDefaults);
     EXPECT_TRUE(messages.all().empty());
 }
 
@@ -155,7 +165,7 @@ TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
 
     messages.clear();
     mGeneralSettings::sLoadPrefs();
-    EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+    EXPECT_EQ(current(), kDefaults);
     EXPECT_EQ(messages.all().size(), 1u);
 }
 
@@ -163,9 +173,6 @@ TEST_F(CoreGeneralSettings, FailedSaveWarnsAndTheValuesStayInEffect) {
 // written at all: the old file stays as it was, with a warning that gives the reason, and the next
 // start reads it. Nothing of the new file is there as the warning shows, on any file system.
 TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
-    const QByteArray custom = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
-                              "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
-                              "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
     const QDir folder = QFileInfo(path).dir();
     auto recorder = std::make_unique<FolderAtWarning>(folder);
     const FolderAtWarning& seen = *recorder;
@@ -173,11 +180,11 @@ TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
     for (const bool named : {false, true})
         for (const WriteFailure& failure : writeFailures(named)) {
             SCOPED_TRACE(failure.name + (named ? ", named" : ""));
-            writeFile(custom);
+            writeFile(kCustomFile);
             const QStringList folderBefore = folder.entryList(QDir::Files | QDir::Hidden);
             seen.log->clear();
             failure.apply([] { EXPECT_FALSE(mGeneralSettings::sSavePrefs("TRUE", "TRUE", "TRUE", "~", "*", ",")); });
-            EXPECT_EQ(readFile(), custom);
+            EXPECT_EQ(readFile(), kCustomFile);
             ASSERT_EQ(seen.log->size(), 1u);
             const QStringList lines = seen.log->at(0).text.split(u'\n');
             ASSERT_EQ(lines.size(), 3) << seen.log->at(0).text.toStdString();
@@ -187,7 +194,7 @@ TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
             EXPECT_EQ(seen.atWarning, folderBefore);
             EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), folderBefore);
             mGeneralSettings::sLoadPrefs();
-            EXPECT_EQ(current(), (Values{"FALSE", "FALSE", "FALSE", ";", "-", "|"})) << show(current());
+            EXPECT_EQ(current(), kCustom) << show(current());
 
             // A first start that cannot write the defaults leaves no file, not an empty one.
             QFile::remove(path);
@@ -195,7 +202,7 @@ TEST_F(CoreGeneralSettings, AFailedWriteKeepsTheOldFile) {
             failure.apply([] { mGeneralSettings::sLoadPrefs(); });
             EXPECT_FALSE(QFile::exists(path));
             EXPECT_EQ(seen.log->size(), 1u);
-            EXPECT_EQ(current(), (Values{"TRUE", "TRUE", "TRUE", "~", "*", ","}));
+            EXPECT_EQ(current(), kDefaults);
         }
 }
 
@@ -233,15 +240,11 @@ TEST_F(CoreGeneralSettings, SavedWhereItsLinksLeadOrRefusedWithTheReason) {
 // a read must refuse. The start goes on at once on the defaults, with the warning of the save of
 // them, which is refused in turn.
 TEST_F(CoreGeneralSettings, APathThatIsNoFileIsNotReadAndLeftAsItIs) {
-    const QByteArray custom = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
-                              "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>;</pCustomDelim>\n"
-                              "<pPadChar>-</pPadChar>\n<pCSVChar>|</pCSVChar>\n";
-    const Values defaults{"TRUE", "TRUE", "TRUE", "~", "*", ","};
     {
-        FifoAtPath fifo(path, custom);
+        FifoAtPath fifo(path, kCustomFile);
         ASSERT_TRUE(fifo.ready());
         EXPECT_TRUE(fifo.runsWithoutWaiting([] { mGeneralSettings::sLoadPrefs(); }));
-        EXPECT_EQ(current(), defaults) << show(current());
+        EXPECT_EQ(current(), kDefaults) << show(current());
         ASSERT_EQ(messages.all().size(), 1u);
         EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\nNot a regular file");
         EXPECT_TRUE(fifo.stillThere());
@@ -254,11 +257,50 @@ TEST_F(CoreGeneralSettings, APathThatIsNoFileIsNotReadAndLeftAsItIs) {
         const QStringList before = folderPicture(targets.path());
         messages.clear();
         EXPECT_TRUE(runsWithoutWaitingOn(targets.path() + "/fifo", [] { mGeneralSettings::sLoadPrefs(); }));
-        EXPECT_EQ(current(), defaults) << show(current());
+        EXPECT_EQ(current(), kDefaults) << show(current());
         ASSERT_EQ(messages.all().size(), 1u);
         EXPECT_EQ(messages.all()[0].text, "Unable to Save the General Settings ...\n" + path + "\n" + t.reason);
         EXPECT_EQ(folderPicture(targets.path()), before);
     }
+}
+
+// The settings file is read and written only through the user's own links below the data root.
+// Another user's link (at the file's name, at the data folder's, or reached through the user's
+// own) makes it a file that cannot be saved: the start goes on on the defaults with the usual
+// warning, and nothing at the link's far end is made or changed.
+TEST_F(CoreGeneralSettings, WrittenOnlyThroughTheUsersOwnLinks) {
+    const OwnFileLinkCases links = ownFileLinks();
+    const QByteArray saved = "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
+                             "<p2ColourGrid>FALSE</p2ColourGrid>\n<pCustomDelim>\t</pCustomDelim>\n"
+                             "<pPadChar>ab</pPadChar>\n<pCSVChar></pCSVChar>\n";
+    const auto texts = [this] {
+        QStringList out;
+        for (const RecordedMessage& m : messages.all()) out << m.kind + ": " + m.text;
+        return out;
+    };
+    for (const OwnFileLink& c : links.cases) {
+        SCOPED_TRACE(c.name);
+        const PlantedLink link(c, mCodeBaseGlv::GETpGeneralSettingsFileName(), kCustomFile);
+        ASSERT_TRUE(link.ready());
+        const QStringList farEnd = link.farEnd();
+        messages.clear();
+        mGeneralSettings::sLoadPrefs();
+        if (c.refused()) {
+            const QString warning = "warning: Unable to Save the General Settings ...\n" + path + "\nPermission denied";
+            EXPECT_EQ(current(), kDefaults) << show(current());
+            EXPECT_FALSE(mGeneralSettings::sSavePrefs("FALSE", "TRUE", "FALSE", "\t", "ab", ""));
+            EXPECT_EQ(texts(), (QStringList{warning, warning}));
+            EXPECT_EQ(link.farEnd(), farEnd);
+        } else {
+            EXPECT_EQ(current(), c.targetExists ? kCustom : kDefaults) << show(current());
+            EXPECT_EQ(contents(link.target()), c.targetExists ? kCustomFile : kDefaultFile);
+            EXPECT_TRUE(mGeneralSettings::sSavePrefs("FALSE", "TRUE", "FALSE", "\t", "ab", ""));
+            EXPECT_EQ(contents(link.target()), saved);
+            EXPECT_EQ(texts(), QStringList{});
+        }
+        EXPECT_EQ(link.linkNow(), link.linkBefore());
+    }
+    if (!links.skipped.empty()) GTEST_SKIP() << links.skipped;
 }
 
 TEST(CoreTagReader, TakesTheTextBetweenTheFirstTags) {

@@ -6,6 +6,7 @@
 #include "app/mProgramInfo.h"
 #include "support/CacheFileRows.h"
 #include "support/FifoAtPath.h"
+#include "support/OwnFileLinks.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -269,6 +270,61 @@ TEST_F(ServicesCache, AFifoAtThePathWarnsAtOnceAndStays) {
                                        "warning: Warning:  Could Not Connect to Local Cache (6) ..." + tail}));
     EXPECT_TRUE(fifo.stillThere());
     EXPECT_FALSE(QFile::exists(path + ".corrupt"));
+}
+
+// The cache is opened only through the user's own links below the data root. Another user's link
+// (at the file's name, at the data folder's, at a journal's, or reached through the user's own)
+// leaves it unreachable: each operation gives the usual numbered warning, and nothing at the
+// link's far end is made or changed. Through the user's own link the rows go to the file it leads to.
+TEST_F(ServicesCache, OpenedOnlyThroughTheUsersOwnLinks) {
+    // A cache as the module makes it, holding one row: the file at the far end.
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("About", 300, 400, 10, 20, 0);
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray old = made.readAll();
+    made.close();
+    clearFile();
+
+    struct Case {
+        OwnFileLink link;
+        QString suffix;  // the journal's, for a link at the name of one
+    };
+    const OwnFileLinkCases links = ownFileLinks();
+    std::vector<Case> cases;
+    for (const OwnFileLink& c : links.cases) cases.push_back({c, {}});
+    if (links.skipped.empty())
+        for (const char* journal : {"-journal", "-wal", "-shm"})
+            for (const bool exists : {true, false})
+                cases.push_back({{std::string("another user's link at the ") + journal + "'s name" +
+                                      (exists ? ", to an existing file" : ", to nothing"),
+                                  LinkPlace::FileName, LinkOwner::Other, exists},
+                                 QString::fromLatin1(journal)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.name);
+        const PlantedLink link(c.link, mProgramInfo::GETpLocalCacheFileName() + c.suffix, old);
+        ASSERT_TRUE(link.ready());
+        const QStringList farEnd = link.farEnd();
+        messages.clear();
+        mCodeBaseGlv::SETpWinHeight(7);
+        const Globals before = globals();
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
+        mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
+        if (c.link.refused()) {
+            const std::string head = "warning: Warning:  Could Not Connect to Local Cache (";
+            const std::string tail = ") ...\nCode: 14\nMessage: PERMISSION DENIED";
+            EXPECT_EQ(warnings(), (std::vector<std::string>{head + "6" + tail, head + "4" + tail}));
+            EXPECT_EQ(globals(), before);
+            EXPECT_EQ(link.farEnd(), farEnd);
+        } else {
+            EXPECT_EQ(warnings(), std::vector<std::string>{});
+            EXPECT_EQ(globals(), (Globals{600, 1100, 50, 60, 100}));
+            std::vector<WindowRecord> rows{{"Main", 600, 1100, 50, 60, 100}};
+            if (c.link.targetExists) rows.insert(rows.begin(), {"About", 300, 400, 10, 20, 0});
+            EXPECT_EQ(cacheFileRows(link.target(), "rowid"), rows);
+        }
+        EXPECT_EQ(link.linkNow(), link.linkBefore());
+    }
+    if (!links.skipped.empty()) GTEST_SKIP() << links.skipped;
 }
 
 TEST_F(ServicesCache, FailedStatementsWarnAndStoreNothing) {

@@ -8,6 +8,7 @@
 #include "platform/OwnFiles.h"
 #include "platform/Seams.h"
 #include "support/FifoAtPath.h"
+#include "support/OwnFileLinks.h"
 #include "support/Recorders.h"
 #include "support/SaveTargets.h"
 
@@ -203,6 +204,32 @@ TEST_F(ServicesLocalisedSettings, APathThatIsNoFileIsNotReadAndLeftAsItIs) {
         EXPECT_EQ(folderPicture(targets.path()), before);
     }
     EXPECT_TRUE(messages.all().empty());
+}
+
+// The file is read only through the user's own links below the data root: behind another user's
+// link (at the file's name, at the data folder's, or reached through the user's own) it is not
+// read, the defaults stay without a word, and nothing at the link's far end is made or changed.
+TEST_F(ServicesLocalisedSettings, ReadOnlyThroughTheUsersOwnLinks) {
+    const QString local = QStringLiteral("https://www.example.invalid/fr/");
+    const QByteArray text = enciphered("<pProductWebsiteLocal>" + local + "</pProductWebsiteLocal>",
+                                       mProgramInfo::GETpLSKey());
+    const OwnFileLinkCases links = ownFileLinks();
+    for (const OwnFileLink& c : links.cases) {
+        SCOPED_TRACE(c.name);
+        setDefaults();
+        const PlantedLink link(c, mCodeBaseGlv::GETpLocalisedSettingsFileName(), text);
+        ASSERT_TRUE(link.ready());
+        const QStringList farEnd = link.farEnd();
+        mCodebaseStd::sLocalisedSettingsFromFile();
+        const bool read = !c.refused() && c.targetExists;
+        EXPECT_EQ(addresses(), expected(read ? local : kLocalDefault, kEnglishDefault));
+        if (c.refused()) {
+            EXPECT_EQ(link.farEnd(), farEnd);
+        }
+        EXPECT_EQ(link.linkNow(), link.linkBefore());
+    }
+    EXPECT_TRUE(messages.all().empty());
+    if (!links.skipped.empty()) GTEST_SKIP() << links.skipped;
 }
 
 TEST_F(ServicesLocalisedSettings, WrongKeyLeavesTheDefaults) {
