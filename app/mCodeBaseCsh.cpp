@@ -121,8 +121,9 @@ private:
     // aside and a new one is made, with one warning naming both.
     bool sSetAsideDamagedFile() {
         db_.close();
+        // Beside the file itself, where the user's own link may have put it.
         const QString path = fCacheFilePath();
-        const QString aside = path + QStringLiteral(".corrupt");
+        const QString aside = path_ + QStringLiteral(".corrupt");
         QFile::remove(aside);
         if (!QFile::rename(path_, aside)) return false;
         mCodebaseStd::sDisplayWarningMessage(

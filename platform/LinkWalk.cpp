@@ -106,7 +106,7 @@ private:
             if (!at) return errno;
             struct stat st;
             if (::fstat(at.get(), &st) != 0) return errno;
-            if (S_ISLNK(st.st_mode)) {
+            if (S_ISLNK(st.st_mode) && !(last && !rule_.followLinkAtEnd)) {
                 if (const int error = mayFollow(st)) return error;
                 if (++links_ > kMaxLinks) return ELOOP;
                 QByteArray to;

@@ -24,11 +24,13 @@ struct LinkRule {
     QByteArray ownLinksBelow;
     // Folders missing on the way are made.
     bool makeFolders = false;
+    // A link at the path's end is followed; else it is the file found (to be removed, say).
+    bool followLinkAtEnd = true;
 };
 
 struct FoundFile {
     FileDescriptor folder;    // the folder that holds the file, opened as a path only
-    std::string name;         // the file's name there: no link; it need not exist
+    std::string name;         // the file's name there: no link but as the rule says; it need not exist
     bool exists = false;
     QByteArray path;          // the path with the links at its end followed as text, as a user knows it
     QByteArray physicalPath;  // a path to the same file through no link at all

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,14 @@ LinkRule ownFileRule(bool makeFolders) {
 std::optional<QByteArray> readOwnFile(const QString& path, QString& error) {
     const LinkRule rule = ownFileRule(false);
     return readRegularFile(path, error, &rule);
+}
+
+bool removeOwnFile(const QString& path) {
+    LinkRule rule = ownFileRule(false);
+    rule.followLinkAtEnd = false;
+    FoundFile found;
+    return findFile(QFile::encodeName(path), found, rule) == 0 && found.exists &&
+           ::unlinkat(found.folder.get(), found.name.c_str(), 0) == 0;
 }
 
 std::optional<QString> ownFileToOpen(const QString& path, const QStringList& companions, QString& error) {

@@ -23,6 +23,10 @@ LinkRule ownFileRule(bool makeFolders);
 // The whole of an own file, as readRegularFile() reads it; nothing, with the reason, otherwise.
 std::optional<QByteArray> readOwnFile(const QString& path, QString& error);
 
+// Removes an own file (a link at its name, not what the link names); a file reached through another
+// user's link on a folder on the way stays. Whether one was removed.
+bool removeOwnFile(const QString& path);
+
 // The path to hand to code that opens an own file by its name itself: a path through no link,
 // once its folders are made. Nothing, with the reason, when the file, or a file beside it whose
 // name is the file's with one of `companions` added (a database's journals), is reached through a

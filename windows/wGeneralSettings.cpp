@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +154,7 @@ void wGeneralSettings::btnDelPrefs_Action() {
     const QDir folder(platform::dataFolder());
     for (const QString& name :
          {mCodeBaseGlv::GETpGeneralSettingsFileName(), mCodeBaseGlv::GETpScreenSettingsFileName()}) {
-        if (!name.isEmpty()) QFile::remove(folder.filePath(name));
+        if (!name.isEmpty()) platform::removeOwnFile(folder.filePath(name));
     }
     const QString message = fDeletedMessage();
     close();

@@ -3,8 +3,10 @@
 #include "SettingsWindowsFixture.h"
 
 #include "platform/OwnFiles.h"
+#include "support/OwnFileLinks.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,6 +275,32 @@ TEST_F(GeneralSettingsWindow, DeletePreferencesDeletesTheTwoFilesAndTellsWhereTh
     EXPECT_TRUE(QFile::exists(otherPath)) << "nothing else in the folder is touched";
     EXPECT_TRUE(cacheRow("Preferences").has_value()) << "the cache stays, with the window's place";
     QFile::remove(otherPath);
+}
+
+// Delete Preferences removes the name in the data folder, a link there too, never what a link
+// names; through another user's link on the data folder it removes nothing.
+TEST_F(GeneralSettingsWindow, DeletePreferencesRemovesNothingThroughAnotherUsersLink) {
+    const OwnFileLinkCases links = ownFileLinks();
+    for (const OwnFileLink& c : links.cases) {
+        SCOPED_TRACE(c.name);
+        const PlantedLink link(c, mCodeBaseGlv::GETpGeneralSettingsFileName(), "<pPadChar>#</pPadChar>");
+        ASSERT_TRUE(link.ready());
+        const QStringList farEnd = link.farEnd();
+        messages.clear();
+        wGeneralSettings& w = open();
+        QTest::mouseClick(w.btnDelPrefs, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (c.place == LinkPlace::FileName) {
+            EXPECT_EQ(link.linkNow(), "<no link>");
+            EXPECT_EQ(link.farEnd(), farEnd);
+        } else {
+            EXPECT_EQ(link.linkNow(), link.linkBefore());
+            if (c.refused()) EXPECT_EQ(link.farEnd(), farEnd);
+            else EXPECT_FALSE(QFileInfo::exists(link.target()));
+        }
+    }
+    if (!links.skipped.empty()) GTEST_SKIP() << links.skipped;
 }
 
 } // namespace
