@@ -2,7 +2,8 @@
 // Writes a file whole or not at all. The path's symbolic links are followed to the file they
 // finally name, save those that could let another user steer the write (LinkWalk.h); the bytes
 // go to a new file in that file's folder, without a name while it is written where the file
-// system has such files and the system can name one at the end, and commit() syncs it to the disk, only then puts it in the target's place and syncs the folder.
+// system has such files and the system can name one at the end, and commit() syncs it to the
+// disk, only then puts it in the target's place and syncs the folder.
 // Every write, the sync, the close, the replace and the folder's sync are checked: on any failure
 // (a full disk, a quota, an I/O error) the new file goes, the old one stays as it was (unless only
 // the folder's sync failed: see commit()), and errorString() says why. Writes are not buffered

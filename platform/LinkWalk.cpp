@@ -94,7 +94,13 @@ private:
                 }
                 continue;
             }
-            FileDescriptor at(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            // A folder on the way is opened as one, so that an automounted one is mounted; a
+            // link or a file is then looked at as what it is.
+            FileDescriptor at;
+            if (!last)
+                at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+            if (!at && (last || errno == ENOTDIR))
+                at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
             if (!at && errno == ENOENT && !last && rule_.makeFolders) {
                 if (::mkdirat(folder_.get(), name.constData(), 0777) != 0 && errno != EEXIST) return errno;
                 at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));

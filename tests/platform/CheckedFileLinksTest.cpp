@@ -143,7 +143,9 @@ TEST_F(CheckedFileLinks, ALinkIsFollowedOnlyWhereNoOtherUserChoseItsEnd) {
                 ASSERT_TRUE(own(target, saver, 0644));
             }
             for (const Link& link : c.links) {
-                const uid_t owner = link.owner == Who::Saver ? saver : link.owner == Who::FolderOwner ? folderOwner : kThird;
+                const uid_t owner = link.owner == Who::Saver         ? saver
+                                    : link.owner == Who::FolderOwner ? folderOwner
+                                                                     : kThird;
                 ASSERT_TRUE(makeLink(link.to, at.filePath(QStringLiteral("shared/") + link.name), owner));
             }
 
