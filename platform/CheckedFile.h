@@ -35,8 +35,8 @@ public:
     // WriteOnly is taken. Refused at once, with the system's reason, for a target that exists and
     // is not a regular file (nothing is opened there, so a FIFO cannot make it wait), a loop of
     // links, a link the rules do not follow ("Permission denied"), or a file that may not be
-    // written. The new file is the writer's own while it is
-    // written; at the commit it takes the old one's identity (FileIdentity.h).
+    // written. The new file is the writer's own while it is written; at the commit it takes the
+    // old one's identity (FileIdentity.h).
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
 

@@ -45,19 +45,18 @@ public:
         if (path.isEmpty()) return ENOENT;
         display_ = path;
         const QByteArray own = joined(rule_.ownLinksBelow, {});
-        if (!rule_.ownLinksBelow.isEmpty() && path.startsWith(own)) {
+        const bool below = !rule_.ownLinksBelow.isEmpty() && path.startsWith(own);
+        if (below) {
             // The way to that folder is walked by the rules for any write; only below it do
             // other users' links stop.
             std::deque<QByteArray> way = namesOf(rule_.ownLinksBelow);
             if (const int error = start(rule_.ownLinksBelow)) return error;
             if (const int error = walk(way, found, true)) return error;
-            ownOnly_ = true;
-            std::deque<QByteArray> names = namesOf(path.mid(own.size()));
-            return walk(names, found, false);
+        } else if (const int error = start(path)) {
+            return error;
         }
         ownOnly_ = !rule_.ownLinksBelow.isEmpty();
-        if (const int error = start(path)) return error;
-        std::deque<QByteArray> names = namesOf(path);
+        std::deque<QByteArray> names = namesOf(below ? path.mid(own.size()) : path);
         return walk(names, found, false);
     }
 
@@ -96,14 +95,15 @@ private:
             }
             // A folder on the way is opened as one, so that an automounted one is mounted; a
             // link or a file is then looked at as what it is.
-            FileDescriptor at;
-            if (!last)
-                at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
-            if (!at && (last || errno == ENOTDIR))
-                at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            const auto look = [&](int flags) {
+                return FileDescriptor(
+                    ::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC | flags));
+            };
+            FileDescriptor at = last ? FileDescriptor() : look(O_DIRECTORY);
+            if (!at && (last || errno == ENOTDIR)) at = look(0);
             if (!at && errno == ENOENT && !last && rule_.makeFolders) {
                 if (::mkdirat(folder_.get(), name.constData(), 0777) != 0 && errno != EEXIST) return errno;
-                at.reset(::openat(folder_.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+                at = look(0);
             }
             if (!at && errno == ENOENT && last) {
                 if (othersLinkAtEnd) return EACCES;

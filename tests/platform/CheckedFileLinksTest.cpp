@@ -2,6 +2,7 @@
 #include "platform/CheckedFile.h"
 #include "platform/LinkWalk.h"
 #include "support/PrintQString.h"
+#include "support/SaveTargets.h"
 #include "KilledSaveChild.h"
 
 #include <QDir>
@@ -81,12 +82,6 @@ QString linkTarget(const QString& path) {
     return n < 0 ? QStringLiteral("<no link>") : QString::fromUtf8(to, n);
 }
 
-bool makeLink(const QString& to, const QString& at, uid_t owner) {
-    const QByteArray name = QFile::encodeName(at);
-    return ::symlink(QFile::encodeName(to).constData(), name.constData()) == 0 &&
-           ::lchown(name.constData(), owner, owner) == 0;
-}
-
 bool own(const QString& path, uid_t owner, mode_t mode) {
     const QByteArray name = QFile::encodeName(path);
     return ::chown(name.constData(), owner, owner) == 0 && ::chmod(name.constData(), mode) == 0;
@@ -146,7 +141,7 @@ TEST_F(CheckedFileLinks, ALinkIsFollowedOnlyWhereNoOtherUserChoseItsEnd) {
                 const uid_t owner = link.owner == Who::Saver         ? saver
                                     : link.owner == Who::FolderOwner ? folderOwner
                                                                      : kThird;
-                ASSERT_TRUE(makeLink(link.to, at.filePath(QStringLiteral("shared/") + link.name), owner));
+                ASSERT_TRUE(makeLinkOwnedBy(link.to, at.filePath(QStringLiteral("shared/") + link.name), owner));
             }
 
             QByteArray written;
@@ -174,9 +169,9 @@ TEST_F(CheckedFileLinks, ALinkSwappedInAfterTheLookDoesNotRedirectTheSave) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("ROOT-ONLY") == 9);
     }
     const QString report = at.filePath("shared/report.csv");
-    ASSERT_TRUE(makeLink("../dest/report.csv", report, kRoot));
+    ASSERT_TRUE(makeLinkOwnedBy("../dest/report.csv", report, kRoot));
     // Another user's link to the root-only file, ready to be renamed over the looked-at one.
-    ASSERT_TRUE(makeLink(conf, at.filePath("shared/planted"), kNobody));
+    ASSERT_TRUE(makeLinkOwnedBy(conf, at.filePath("shared/planted"), kNobody));
     std::vector<QByteArray> looked;
     platform::setLinkLookedAtForTests([&](const QByteArray& link) {
         looked.push_back(link);

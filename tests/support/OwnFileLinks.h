@@ -92,9 +92,9 @@ public:
         const QString to = c.place == LinkPlace::FileName ? target_ : real;
         if (c.owner == LinkOwner::OwnToOther) {
             const QString relay = far_.filePath(QStringLiteral("relay"));
-            ok_ = makeLink(to, relay, kOtherUser) && makeLink(relay, link_, ::geteuid());
+            ok_ = makeLinkOwnedBy(to, relay, kOtherUser) && makeLinkOwnedBy(relay, link_, ::geteuid());
         } else {
-            ok_ = makeLink(to, link_, c.owner == LinkOwner::Own ? ::geteuid() : kOtherUser);
+            ok_ = makeLinkOwnedBy(to, link_, c.owner == LinkOwner::Own ? ::geteuid() : kOtherUser);
         }
         linkBefore_ = linkNow();
     }
@@ -120,11 +120,6 @@ public:
     const QString& linkBefore() const { return linkBefore_; }
 
 private:
-    static bool makeLink(const QString& to, const QString& at, uid_t owner) {
-        const QByteArray path = QFile::encodeName(at);
-        return ::symlink(QFile::encodeName(to).constData(), path.constData()) == 0 &&
-               (owner == ::geteuid() || ::lchown(path.constData(), owner, gid_t(-1)) == 0);
-    }
     QString aside() const { return folder_ + QStringLiteral(".aside"); }
 
     LinkPlace place_;

@@ -18,6 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
+// Makes a symbolic link at `at` to `to` that `owner` owns (the group stays); another user's takes
+// root.
+inline bool makeLinkOwnedBy(const QString& to, const QString& at, uid_t owner) {
+    const QByteArray link = QFile::encodeName(at);
+    return ::symlink(QFile::encodeName(to).constData(), link.constData()) == 0 &&
+           (owner == ::geteuid() || ::lchown(link.constData(), owner, gid_t(-1)) == 0);
+}
+
 // `path` names, through two links in another folder (relative ones, each read from the folder of
 // the link that holds it), the file `written`, which holds "old" unless it is to be made.
 struct LinkedTarget {
