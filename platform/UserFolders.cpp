@@ -20,12 +20,17 @@ const char* const kXdgFolders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACH
 // The kernel's own limit on the links one path may go through.
 constexpr int kMaxLinks = 40;
 
-// Whoever owns a folder or a link on the way can put another in its place; root and the user
-// are the only ones who are not someone else.
+// The other user a folder is left to, from the owners on the way to it: its own owner, and for a
+// folder of root's, whoever owns a folder or link on the way, who could put another in its place.
+// The user's own folder is taken as it is: a sandbox shows root's folders above it as another
+// user's (the overflow user).
 std::optional<uid_t> otherOwner(const std::vector<uid_t>& owners, uid_t user) {
-    for (const uid_t owner : owners)
-        if (owner != user && owner != 0) return owner;
-    return std::nullopt;
+    if (owners.empty()) return std::nullopt;
+    const auto other = [&](uid_t owner) { return owner != user && owner != 0; };
+    if (other(owners.back())) return owners.back();
+    if (owners.back() != 0) return std::nullopt;
+    const auto it = std::find_if(owners.begin(), owners.end(), other);
+    return it == owners.end() ? std::nullopt : std::optional<uid_t>(*it);
 }
 
 std::deque<std::string> namesOf(const std::string& path) {

@@ -1,9 +1,11 @@
 #pragma once
 // The per-user folders the program and every library it loads write to: HOME and the XDG base
 // folders. A folder that belongs to neither the running user nor root is someone else's, and that
-// someone could steer what we write there (a link at a file's name, a lock that never goes): such
-// a HOME is replaced by the running user's home from the password database, such an XDG variable
-// is unset, and one line on standard error says so. Nothing else changes, and nothing is refused.
+// someone could steer what we write there (a link at a file's name, a lock that never goes); so is
+// a folder of root's that another user's folder or link leads to, as that user may put another in
+// its place (a folder root left in a user's home, say). Such a HOME is replaced by the running
+// user's home from the password database, such an XDG variable is unset, and one line on standard
+// error says so. Nothing else changes, and nothing is refused.
 //
 // It runs before the application object is made: Qt, fontconfig and the sound libraries read
 // these variables as they start. Plain strings only, so that nothing of Qt is made before it.

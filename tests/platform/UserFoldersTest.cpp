@@ -41,6 +41,8 @@ const std::map<std::string, std::vector<uid_t>> kOwners = {
     {"/home/nobody/made-by-root", {0, 0, kNobody, 0}},
     // another user's link on the way to a folder of root's
     {"/srv/linked", {0, 0, kNobody, 0, 0}},
+    // the user's own folder, as a sandbox shows it: root's folders above it as the overflow user's
+    {"/sandbox/home/me", {kNobody, kNobody, kNobody, kUser}},
     // a relative path, read from a current folder of another user's
     {"home", {0, 0, kNobody, kNobody}},
 };
@@ -90,6 +92,8 @@ TEST(UserFolders, OnlyAnotherUsersFoldersAreSetAside) {
     } cases[] = {
         {"a user's own HOME", kUser, {{"HOME", "/home/me"}, {"DISPLAY", ":37"}}, "/home/me",
          {{"HOME", "/home/me"}, {"DISPLAY", ":37"}}, {}},
+        {"a user's own HOME below folders another user owns", kUser, {{"HOME", "/sandbox/home/me"}}, "/home/me",
+         {{"HOME", "/sandbox/home/me"}}, {}},
         {"a service account's HOME of root's", kUser, {{"HOME", "/var/lib/service"}}, "/var/lib/service",
          {{"HOME", "/var/lib/service"}}, {}},
         {"root's own HOME and XDG folder", 0, {{"HOME", "/root"}, {"XDG_CONFIG_HOME", "/root/.config"}}, "/root",
