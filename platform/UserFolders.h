@@ -59,13 +59,12 @@ struct FolderSetAside {
     std::string variable;
     std::string folder;
     uid_t owner;
-    bool operator==(const FolderSetAside&) const = default;
 };
 
 struct UserFolderChoice {
     enum class Home {
         Kept,      // HOME stays as it is
-        Password,  // HOME becomes `home`, the password database's
+        Password,  // HOME becomes `passwordHome`, the password database's
         Private,   // HOME becomes a private folder made for the run (why: `whyPrivate`)
     };
     std::vector<FolderSetAside> setAside;   // in the order HOME, then the XDG variables
