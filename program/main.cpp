@@ -1,10 +1,14 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "mainwindow/wMain.h"
+#include "platform/UserFolders.h"
 #include "program/JobRegistration.h"
 #include "windows/cAutoUpdate.h"
 
 int main(int argc, char** argv) {
+    // Before Qt and the libraries it loads read a per-user folder.
+    platform::ProcessUserFolders folders;
+    platform::settleUserFolders(folders);
     Vellumax app(argc, argv);
     registerAllJobs();
     cAutoUpdate::sRegister();
