@@ -1,6 +1,7 @@
 #include "platform/SetAside.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/WorkerHook.h"
 
 #include <QFile>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +29,7 @@ constexpr auto kLockWait = std::chrono::seconds(5);
 constexpr int kMostNames = 10000;
 
 std::atomic<bool> noReplaceRenameMissing{false};
+WorkerHook<void()> lockBusyHook;
 
 std::optional<FileAtName> identityAt(int folder, const std::string& name) {
     struct stat st;
@@ -62,6 +65,7 @@ bool lockWithin(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+        if (const auto hook = lockBusyHook.get()) (*hook)();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -120,6 +124,8 @@ SetAsideResult setAside(const QString& path, const FileAtName& seen, const QStri
     error = qt_error_string(EEXIST);
     return SetAsideResult::Failed;
 }
+
+void setLockBusyForTests(std::function<void()> hook) { lockBusyHook.set(std::move(hook)); }
 
 void setNoReplaceRenameMissingForTests(bool missing) { noReplaceRenameMissing = missing; }
 

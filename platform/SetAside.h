@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -33,6 +34,10 @@ enum class SetAsideResult { Moved, MovedByAnother, Failed };
 // it went; `error`: the system's reason when it failed.
 SetAsideResult setAside(const QString& path, const FileAtName& seen, const QString& suffix, const LinkRule& rule,
                         QString& aside, QString& error);
+
+// Test seam: called each time setAside() finds the file's lock held by another, before it waits a
+// moment and tries again. nullptr restores.
+void setLockBusyForTests(std::function<void()> hook);
 
 // Test seam: true makes the rename that never replaces fail as on a file system without it, so
 // that a second name and the removal of the first stand in for it. false restores.

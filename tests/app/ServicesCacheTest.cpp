@@ -479,18 +479,18 @@ TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
             Watchdog::run(c.what, [&] {
                 if (storeFirst) mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 610, 1120, 70, 80, 100);
                 else EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
-            });
-            EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + path.toStdString() + ".corrupt\nA New "
-                                                           "Local Cache is Made: " + path.toStdString()});
-            EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
-            EXPECT_EQ(bytesOf(path + ".corrupt"), c.bytes) << "the damaged file is kept as it was";
+                EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + path.toStdString() + ".corrupt\nA New "
+                                                               "Local Cache is Made: " + path.toStdString()});
+                EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+                EXPECT_EQ(bytesOf(path + ".corrupt"), c.bytes) << "the damaged file is kept as it was";
 
-            messages.clear();
-            mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 620, 1130, 75, 85, 100);
-            EXPECT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
-            EXPECT_EQ(globals(), (Globals{620, 1130, 75, 85, 100}));
-            EXPECT_EQ(warnings(), std::vector<std::string>{});
-            EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+                messages.clear();
+                mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 620, 1130, 75, 85, 100);
+                EXPECT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+                EXPECT_EQ(globals(), (Globals{620, 1130, 75, 85, 100}));
+                EXPECT_EQ(warnings(), std::vector<std::string>{});
+                EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+            });
         }
     }
 }
@@ -624,8 +624,10 @@ TEST_F(ServicesCache, CopiesStartingTogetherOnADamagedCacheKeepItsBytes) {
             EXPECT_TRUE(exitedWith(child.status, 0)) << child.status;
             said.push_back(child.said);
         }
-        EXPECT_EQ(std::count(said.begin(), said.end(), setAside + '\0'), 1);
-        EXPECT_EQ(std::count(said.begin(), said.end(), std::string()), kCopies - 1);
+        std::string all;
+        for (const std::string& one : said) all += "[" + one + "]\n";
+        EXPECT_EQ(std::count(said.begin(), said.end(), setAside + '\0'), 1) << all;
+        EXPECT_EQ(std::count(said.begin(), said.end(), std::string()), kCopies - 1) << all;
         EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
         EXPECT_EQ(bytesOf(path + ".corrupt"), bytes);
         const std::vector<WindowRecord> rows = table();

@@ -1,5 +1,6 @@
 // Moving a damaged file aside: to a name not taken, never over an earlier one, and only while it
 // is still the file that was found damaged.
+#include "platform/FileDescriptor.h"
 #include "platform/SetAside.h"
 #include "support/PrintQString.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <map>
 #include <string>
@@ -99,6 +103,32 @@ TEST_P(SetAside, AFileNoLongerAtItsNameIsLeftToWhoeverMovedIt) {
         EXPECT_EQ(aside, QString());
         EXPECT_EQ(folder(), expected);
     }
+}
+
+// Copies that found the same file damaged take turns. One that waited its turn while the copy
+// before it moved the file and made a fresh one moves nothing.
+TEST_P(SetAside, ACopyThatWaitedItsTurnLeavesTheFreshFile) {
+    const QString path = at("cache.db");
+    write(path, "damaged");
+    const auto seen = platform::fileAtName(path, rule);
+    ASSERT_TRUE(seen.has_value());
+    // The copy before it holds the lock ...
+    platform::FileDescriptor before(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(before.get(), LOCK_EX), 0);
+    int waits = 0;
+    platform::setLockBusyForTests([&] {
+        if (waits++ > 0) return;
+        // ... and, while this one waits, moves the file, makes a fresh one and lets go.
+        ASSERT_TRUE(QFile::rename(path, at("cache.db.corrupt")));
+        write(path, "fresh");
+        before.reset();
+    });
+    QString aside, error;
+    const auto result = platform::setAside(path, *seen, ".corrupt", rule, aside, error);
+    platform::setLockBusyForTests(nullptr);
+    EXPECT_EQ(result, platform::SetAsideResult::MovedByAnother) << error.toStdString();
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(folder(), (std::map<std::string, QByteArray>{{"cache.db", "fresh"}, {"cache.db.corrupt", "damaged"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SetAside, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
