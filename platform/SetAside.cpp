@@ -37,12 +37,6 @@ std::optional<FileAtName> identityAt(int folder, const std::string& name) {
     return FileAtName{st.st_dev, st.st_ino};
 }
 
-std::optional<FileAtName> identityOf(int fd) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileAtName{st.st_dev, st.st_ino};
-}
-
 // Renames within one folder, never over an existing file: EEXIST when `to` is taken. Where the
 // file system cannot rename that way, the file gets its second name first (which is refused just
 // the same when taken) and then loses the first.
@@ -101,12 +95,12 @@ SetAsideResult setAside(const QString& path, const FileAtName& seen, const QStri
         error = qt_error_string(errno);
         return SetAsideResult::Failed;
     }
-    if (identityOf(file.get()) != seen) return SetAsideResult::MovedByAnother;
     if (!lockWithin(file.get())) {
         error = qt_error_string(errno);
         return SetAsideResult::Failed;
     }
-    // Whoever held the lock before may have moved it, and another file may have its name now.
+    // Whoever held the lock before may have moved it, and another file may have its name now (the
+    // one locked is then another's, which does no harm).
     if (identityAt(folder, found.name) != seen) return SetAsideResult::MovedByAnother;
     const std::string first = found.name + QFile::encodeName(suffix).toStdString();
     for (int number = 1; number <= kMostNames; ++number) {

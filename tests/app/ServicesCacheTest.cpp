@@ -554,6 +554,25 @@ TEST_F(ServicesCache, EarlierSetAsideFilesAreKept) {
     EXPECT_EQ(asides(), (std::vector<std::string>{".corrupt", ".corrupt.2", ".corrupt.3"}));
 }
 
+// A damaged cache reached through the user's own link is set aside beside itself, at the link's
+// far end; the link stays and leads to the fresh cache.
+TEST_F(ServicesCache, DamagedFileThroughTheUsersOwnLinkIsSetAsideBesideItself) {
+    const QByteArray damaged = noise(3000);
+    for (const OwnFileLink& c : ownFileLinks().cases) {
+        if (c.refused() || !c.targetExists) continue;
+        SCOPED_TRACE(c.name);
+        const PlantedLink link(c, mProgramInfo::GETpLocalCacheFileName(), damaged);
+        ASSERT_TRUE(link.ready());
+        messages.clear();
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
+        EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + link.target().toStdString() + ".corrupt\nA "
+                                                       "New Local Cache is Made: " + path.toStdString()});
+        EXPECT_EQ(bytesOf(link.target() + ".corrupt"), damaged);
+        EXPECT_EQ(cacheFileRows(link.target(), "rowid"), (std::vector<WindowRecord>{{"Main", 600, 1100, 50, 60, 100}}));
+        EXPECT_EQ(link.linkNow(), link.linkBefore());
+    }
+}
+
 // Two copies storing at once: the second write waits until the first commits, then commits too.
 // A read meanwhile neither waits nor fails.
 TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
