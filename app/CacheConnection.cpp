@@ -1,5 +1,6 @@
 #include "app/CacheConnection.h"
 
+#include "app/CacheSchema.h"
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodebaseStd.h"
 #include "platform/OwnFiles.h"
@@ -7,19 +8,9 @@
 
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <set>
-#include <vector>
-
 namespace mCodeBaseCsh {
 
 namespace {
-
-const QString kTable = QStringLiteral("csh_win_main");
-
-// The columns a window's place is stored in.
-const QStringList kColumns = {QStringLiteral("win_name"), QStringLiteral("win_height"), QStringLiteral("win_width"),
-                              QStringLiteral("win_left"), QStringLiteral("win_top"),    QStringLiteral("win_transp")};
 
 const QString kCreateTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, "
@@ -36,19 +27,6 @@ constexpr int kNotADatabase = 26;
 // A file found damaged may be set aside and the work run again; another copy may set aside or make
 // the file meanwhile, so this happens a few times at most.
 constexpr int kTurns = 3;
-
-QSqlError unfitTable() {
-    return QSqlError(QStringLiteral("Unfit cache table"), QStringLiteral("malformed database schema (%1)").arg(kTable),
-                     QSqlError::StatementError, QString::number(kCorrupt));
-}
-
-// A column of PRAGMA table_info that a row leaving it out would break: NOT NULL without a default
-// (or with NULL as its default).
-bool needsAValue(const QSqlQuery& column) {
-    const QVariant fallback = column.value(4);
-    return column.value(3).toInt() != 0 &&
-           (fallback.isNull() || fallback.toString().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0);
-}
 
 void warnSetAside(const QString& aside) {
     const QString eol = platform::EndOfLine();
@@ -96,60 +74,16 @@ bool CacheConnection::begin(CacheAccess access) {
     return hasTable_;
 }
 
-// Only the schema is read here, which runs no view or trigger: the table must be a plain one, with
-// no view of its name and no trigger on it, holding the six columns and taking a row of just them.
 bool CacheConnection::checkSchema() {
-    QSqlQuery entries(db_);
-    if (!run(entries,
-             QStringLiteral("SELECT type FROM sqlite_master WHERE (type IN ('table', 'view') AND name = ? COLLATE "
-                            "NOCASE) OR (type = 'trigger' AND tbl_name = ? COLLATE NOCASE)"),
-             {kTable, kTable}))
-        return false;
-    std::set<QString> kinds;
-    while (entries.next()) kinds.insert(entries.value(0).toString());
-    if (!readToTheEnd(entries)) return false;
-    hasTable_ = kinds.count(QStringLiteral("table")) != 0;
-    if (kinds.count(QStringLiteral("view")) != 0 || kinds.count(QStringLiteral("trigger")) != 0) {
-        error_ = unfitTable();
+    const auto table = fCacheTable(*this);
+    if (!table) return false;
+    if (*table == CacheTable::Unfit) {
+        error_ = QSqlError(QStringLiteral("Unfit cache table"),
+                           QStringLiteral("malformed database schema (csh_win_main)"), QSqlError::StatementError,
+                           QString::number(kCorrupt));
         return false;
     }
-    if (!hasTable_) return true;
-
-    // Neither a virtual table nor one without row numbers.
-    QSqlQuery kind(db_);
-    if (!run(kind, QStringLiteral("PRAGMA main.table_list(csh_win_main)"))) return false;
-    if (!kind.next() || kind.value(2).toString() != QLatin1String("table") || kind.value(4).toInt() != 0) {
-        error_ = unfitTable();
-        return false;
-    }
-
-    QSqlQuery columns(db_);
-    if (!run(columns, QStringLiteral("PRAGMA main.table_info(csh_win_main)"))) return false;
-    struct Further {
-        bool needsAValue, integerKey;
-    };
-    std::set<QString> present;
-    std::vector<Further> further;
-    int keys = 0;
-    while (columns.next()) {
-        const QString name = columns.value(1).toString().toLower();
-        const bool key = columns.value(5).toInt() != 0;
-        keys += key ? 1 : 0;
-        if (kColumns.contains(name))
-            present.insert(name);
-        else
-            further.push_back({needsAValue(columns),
-                               key && columns.value(2).toString().compare(QLatin1String("INTEGER"),
-                                                                          Qt::CaseInsensitive) == 0});
-    }
-    if (!readToTheEnd(columns)) return false;
-    // A lone INTEGER PRIMARY KEY is the row's own number: it fills itself.
-    const bool takesTheRow =
-        std::all_of(further.begin(), further.end(), [&](const Further& f) { return !f.needsAValue || (keys == 1 && f.integerKey); });
-    if (!takesTheRow || present.size() != std::size_t(kColumns.size())) {
-        error_ = unfitTable();
-        return false;
-    }
+    hasTable_ = *table == CacheTable::Fit;
     return true;
 }
 
