@@ -85,19 +85,23 @@ protected:
         for (const std::string& aside : asides()) QFile::remove(path + QString::fromStdString(aside));
     }
 
-    // Runs SQL on the file directly, past the module, to set up or inspect the table.
-    void sql(const QString& statement, const QVariantList& values = {}) {
+    // Runs SQL on the file directly, past the module, to set up or inspect the table: the statements
+    // on one connection (a PRAGMA holds for those after it), each with `values` bound.
+    void sql(const std::vector<QString>& statements, const QVariantList& values = {}) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services_inspect"));
             db.setDatabaseName(path);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.prepare(statement));
-            for (const QVariant& v : values) q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            for (const QString& statement : statements) {
+                ASSERT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
+                for (const QVariant& v : values) q.addBindValue(v);
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("services_inspect"));
     }
+    void sql(const QString& statement, const QVariantList& values = {}) { sql(std::vector<QString>{statement}, values); }
     void makeTable() { sql(kCreate); }
     void putRow(const WindowRecord& r) {
         sql("INSERT INTO csh_win_main (win_name, win_height, win_width, win_left, win_top, win_transp) "
@@ -107,7 +111,7 @@ protected:
     // The bytes of a file made by these statements at the cache's path, which is then cleared.
     QByteArray madeBy(const std::vector<const char*>& statements) {
         clearFile();
-        for (const char* statement : statements) sql(statement);
+        sql(std::vector<QString>(statements.begin(), statements.end()));
         const QByteArray bytes = bytesOf(path);
         clearFile();
         return bytes;
@@ -441,6 +445,7 @@ TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
     struct Case {
         const char* what;
         QByteArray bytes;
+        bool metByAFetch = true;  // else only a store meets the damage
     };
     const Case cases[] = {
         {"not a database", noise(3000)},
@@ -465,12 +470,20 @@ TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
         {"a trigger adding rows",
          madeBy({kCreate, "CREATE TRIGGER grow AFTER INSERT ON CSH_WIN_MAIN BEGIN INSERT INTO csh_win_main "
                           "SELECT 'x', 1, 1, 1, 1, 1 FROM csh_win_main WHERE new.win_name <> 'x'; END"})},
+        {"its row-number sequence malformed",
+         madeBy({"CREATE TABLE csh_win_main (id INTEGER PRIMARY KEY AUTOINCREMENT, win_name TEXT, win_height INTEGER, "
+                 "win_width INTEGER, win_left INTEGER, win_top INTEGER, win_transp INTEGER)",
+                 "INSERT INTO csh_win_main (win_name) VALUES ('Other')", "PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name, seq, extra)' "
+                 "WHERE name = 'sqlite_sequence'"}),
+         false},
         {"a table without row numbers",
          madeBy({"CREATE TABLE csh_win_main (win_name TEXT PRIMARY KEY, win_height INTEGER, win_width INTEGER, "
                  "win_left INTEGER, win_top INTEGER, win_transp INTEGER) WITHOUT ROWID"})},
     };
     for (const Case& c : cases) {
         for (const bool storeFirst : {false, true}) {
+            if (!storeFirst && !c.metByAFetch) continue;
             SCOPED_TRACE(std::string(c.what) + (storeFirst ? ", met by a store" : ", met by a fetch"));
             clearFile();
             messages.clear();
