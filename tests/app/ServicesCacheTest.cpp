@@ -477,6 +477,9 @@ TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
                  "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name, seq, extra)' "
                  "WHERE name = 'sqlite_sequence'"}),
          false},
+        {"a virtual table of that name",
+         madeBy({"CREATE VIRTUAL TABLE csh_win_main USING fts5(win_name, win_height, win_width, win_left, win_top, "
+                 "win_transp)"})},
         {"a table without row numbers",
          madeBy({"CREATE TABLE csh_win_main (win_name TEXT PRIMARY KEY, win_height INTEGER, win_width INTEGER, "
                  "win_left INTEGER, win_top INTEGER, win_transp INTEGER) WITHOUT ROWID"})},
