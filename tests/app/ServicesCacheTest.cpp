@@ -458,6 +458,9 @@ TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
          madeBy({"CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
                  "win_top INTEGER, win_transp INTEGER, win_state INTEGER NOT NULL)",
                  "INSERT INTO csh_win_main VALUES ('Main', 600, 1100, 50, 60, 100, 1)"})},
+        {"a further column that must be filled, its default empty",
+         madeBy({"CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
+                 "win_top INTEGER, win_transp INTEGER, win_state INTEGER NOT NULL DEFAULT NULL)"})},
         {"a view of that name", madeBy({places, "INSERT INTO places VALUES ('Main', 600, 1100, 50, 60, 100)",
                                         "CREATE VIEW csh_win_main AS SELECT * FROM places"})},
         {"an endless view of that name",
