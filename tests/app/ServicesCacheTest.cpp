@@ -593,9 +593,9 @@ TEST_F(ServicesCache, DamagedFileThroughTheUsersOwnLinkIsSetAsideBesideItself) {
 }
 
 // Two copies storing at once: the second write waits until the first commits, then commits too.
-// A read meanwhile neither waits nor fails.
+// A read meanwhile neither waits nor fails, and makes nothing, not even the table the first one is
+// making.
 TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
-    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
     SqliteSleeps sleeps;
     {
         QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
@@ -603,10 +603,11 @@ TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
         ASSERT_TRUE(holder.open());
         QSqlQuery q(holder);
         ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(q.exec(kCreate));
         ASSERT_TRUE(q.exec("INSERT INTO csh_win_main VALUES ('Held', 1, 2, 3, 4, 100)"));
 
-        EXPECT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
-        EXPECT_EQ(globals(), (Globals{600, 1100, 50, 60, 100}));
+        EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+        EXPECT_EQ(globals(), (Globals{0, 0, 100, 140, 100}));
         EXPECT_EQ(sleeps.count(), 0) << "the read waited for the lock";
 
         std::atomic<bool> done{false};
@@ -621,7 +622,7 @@ TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
         writer.join();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-    EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Main", 610, 1120, 70, 80, 100}, {"Held", 1, 2, 3, 4, 100}}));
+    EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Held", 1, 2, 3, 4, 100}, {"Main", 610, 1120, 70, 80, 100}}));
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
