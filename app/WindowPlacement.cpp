@@ -37,9 +37,19 @@ std::pair<int, int> fitted(int start, int length, int least, int areaStart, int 
 
 QRect fPlacement(bool stored, const QSize& designSize, const QSize& minimumSize, int height, int width, int left,
                  int top, const QMargins& frame, const std::vector<QRect>& areas) {
-    const QSize size = stored ? QSize(std::max(width, minimumSize.width()), std::max(height, minimumSize.height()))
+    // What the cache holds may be any number: it is brought into the screens' span before any sum
+    // is taken of it. A window larger than the span is sized down below anyway, and a place
+    // wholly off the span stays wholly off, so nothing else changes.
+    QRect span;
+    for (const QRect& area : areas) span |= area;
+    if (span.isEmpty()) span = QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize size = stored ? QSize(std::max(std::clamp(width, 0, span.width()), minimumSize.width()),
+                                      std::max(std::clamp(height, 0, span.height()), minimumSize.height()))
                               : designSize;
-    QRect outer(QPoint(left, top), size.grownBy(frame));
+    const QSize outerSize = size.grownBy(frame);
+    QRect outer(QPoint(std::clamp(left, span.left() - outerSize.width(), span.right() + 1),
+                       std::clamp(top, span.top() - outerSize.height(), span.bottom() + 1)),
+                outerSize);
     auto overlap = [&](const QRect& area) {
         const QRect common = area.intersected(outer);
         return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();

@@ -25,7 +25,8 @@ void store(QWidget* window, const QString& windowName, const QRect& normalPlace 
 
 // The place a window opens at, as its frame's top-left and its content size: the stored size
 // raised to the minimum, or the design size when nothing was stored; 100, 140 when the frame would
-// lie wholly outside every area. Then the frame is brought wholly onto the free area it overlaps
+// lie wholly outside every area. Stored values, whatever their size, are first brought into the
+// areas' span, so that no sum taken of them can overflow. Then the frame is brought wholly onto the free area it overlaps
 // most, moved the least distance and sized down (never below the minimum) where it is larger.
 QRect fPlacement(bool stored, const QSize& designSize, const QSize& minimumSize, int height, int width, int left,
                  int top, const QMargins& frame, const std::vector<QRect>& areas);

@@ -5,20 +5,35 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
 #include "support/CacheFileRows.h"
+#include "support/ChildProcess.h"
 #include "support/FifoAtPath.h"
 #include "support/OwnFileLinks.h"
 #include "support/Recorders.h"
+#include "support/SqliteSleeps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +45,17 @@ struct Globals {
     int height, width, left, top, transp;
     bool operator==(const Globals&) const = default;
 };
+
+const char* const kCreate = "CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, "
+                            "win_left INTEGER, win_top INTEGER, win_transp INTEGER)";
+
+// Bytes that are no database: the same each run.
+QByteArray noise(int size) {
+    QByteArray bytes(size, '\0');
+    quint32 x = 12345;
+    for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
 
 Globals globals() {
     using namespace mCodeBaseGlv;
@@ -56,27 +82,61 @@ protected:
     void clearFile() {
         QFile::remove(path);
         QDir(path).removeRecursively();
+        for (const std::string& aside : asides()) QFile::remove(path + QString::fromStdString(aside));
     }
 
-    // Runs SQL on the file directly, past the module, to set up or inspect the table.
-    void sql(const QString& statement, const QVariantList& values = {}) {
+    // Runs SQL on the file directly, past the module, to set up or inspect the table: the statements
+    // on one connection (a PRAGMA holds for those after it), each with `values` bound.
+    void sql(const std::vector<QString>& statements, const QVariantList& values = {}) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services_inspect"));
             db.setDatabaseName(path);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.prepare(statement));
-            for (const QVariant& v : values) q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            for (const QString& statement : statements) {
+                ASSERT_TRUE(q.prepare(statement)) << q.lastError().text().toStdString();
+                for (const QVariant& v : values) q.addBindValue(v);
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("services_inspect"));
     }
-    void makeTable() {
-        sql("CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
-            "win_top INTEGER, win_transp INTEGER)");
-    }
+    void sql(const QString& statement, const QVariantList& values = {}) { sql(std::vector<QString>{statement}, values); }
+    void makeTable() { sql(kCreate); }
     void putRow(const WindowRecord& r) {
-        sql("INSERT INTO csh_win_main VALUES (?, ?, ?, ?, ?, ?)", {r.name, r.height, r.width, r.left, r.top, r.transp});
+        sql("INSERT INTO csh_win_main (win_name, win_height, win_width, win_left, win_top, win_transp) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {r.name, r.height, r.width, r.left, r.top, r.transp});
+    }
+    // The bytes of a file made by these statements at the cache's path, which is then cleared.
+    QByteArray madeBy(const std::vector<const char*>& statements) {
+        clearFile();
+        sql(std::vector<QString>(statements.begin(), statements.end()));
+        const QByteArray bytes = bytesOf(path);
+        clearFile();
+        return bytes;
+    }
+    // A cache of several pages: 300 rows.
+    QByteArray manyPlaces() {
+        return madeBy({kCreate, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                "INSERT INTO csh_win_main SELECT 'Window ' || i, 1, 2, 3, 4, 100 FROM n"});
+    }
+    static QByteArray bytesOf(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    static void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // The names of the set-aside files beside the cache, as what follows the cache's name, in order.
+    std::vector<std::string> asides() const {
+        const QString name = QFileInfo(path).fileName();
+        std::vector<std::string> out;
+        for (const QString& entry : QFileInfo(path).dir().entryList({name + ".corrupt*"}, QDir::Files, QDir::Name))
+            out.push_back(entry.mid(name.size()).toStdString());
+        return out;
     }
     // Every row in the file, empty names included, in insertion order.
     std::vector<WindowRecord> table() { return cacheFileRows(path, "rowid"); }
@@ -327,60 +387,293 @@ TEST_F(ServicesCache, OpenedOnlyThroughTheUsersOwnLinks) {
     if (!links.skipped.empty()) GTEST_SKIP() << links.skipped;
 }
 
+// A statement the file refuses warns with the operation's number and stores nothing; the file
+// itself, which holds a fit table, is kept.
 TEST_F(ServicesCache, FailedStatementsWarnAndStoreNothing) {
-    // Writes are refused by the file itself; the module must not report success.
-    makeTable();
+    sql("CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
+        "win_top INTEGER, win_transp INTEGER, CHECK (win_height < 1000))");
     putRow({"Main", 600, 1100, 50, 60, 100});
-    sql("CREATE TRIGGER refuse_insert BEFORE INSERT ON csh_win_main BEGIN SELECT RAISE(ABORT, 'cache is read only'); END");
-    sql("CREATE TRIGGER refuse_update BEFORE UPDATE ON csh_win_main BEGIN SELECT RAISE(ABORT, 'cache is read only'); END");
-    sql("CREATE TRIGGER refuse_delete BEFORE DELETE ON csh_win_main BEGIN SELECT RAISE(ABORT, 'cache is read only'); END");
 
-    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Find", 1, 2, 3, 4, 100);
-    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 1, 2, 3, 4, 100);
-    mCodeBaseCsh::SQL_s_Cache_DeleteWindowRecord("Main");
-    const std::string tail = "\nCode: 1811\nMessage: CACHE IS READ ONLY";
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Find", 1000, 2, 3, 4, 100);
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 1000, 2, 3, 4, 100);
+    const std::string tail = "\nCode: 275\nMessage: CHECK CONSTRAINT FAILED: WIN_HEIGHT < 1000";
     EXPECT_EQ(warnings(), (std::vector<std::string>{"warning: Warning:  Could Not Connect to Local Cache (6) ..." + tail,
-                                       "warning: Warning:  Could Not Connect to Local Cache (6) ..." + tail,
-                                       "warning: Warning:  Could Not Connect to Local Cache (5) ..." + tail}));
+                                       "warning: Warning:  Could Not Connect to Local Cache (6) ..." + tail}));
     EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Main", 600, 1100, 50, 60, 100}}));
+    EXPECT_EQ(asides(), std::vector<std::string>{});
 }
 
-TEST_F(ServicesCache, TableWithoutTheNeededColumnsWarns) {
-    sql("CREATE TABLE csh_win_main (win_name TEXT)");
-    mCodeBaseGlv::SETpWinLeft(5);
-    mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
-    EXPECT_EQ(mCodeBaseGlv::GETpWinLeft(), 5);
-    EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings().has_value());
-    const std::string tail = "\nCode: 1\nMessage: NO SUCH COLUMN: WIN_HEIGHT";
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"warning: Warning:  Could Not Connect to Local Cache (4) ..." + tail,
-                                       "warning: Warning:  Could Not Connect to Local Cache (7) ..." + tail}));
-}
-
-TEST_F(ServicesCache, FileThatIsNoDatabaseIsSetAsideAndMadeAnew) {
-    QByteArray noise(3000, '\0');
-    quint32 x = 12345;
-    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
-    const QString aside = path + ".corrupt";
-    QFile::remove(aside);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(noise);
+// Ends the process, naming what ran, when a call has not returned within a minute: a cache that
+// ran a view's or trigger's endless query would never give the test back.
+class Watchdog {
+public:
+    template <class F>
+    static void run(const std::string& what, F&& f) {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::thread watch([&] {
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) return;
+            std::fprintf(stderr, "still running after a minute: %s\n", what.c_str());
+            std::abort();
+        });
+        f();
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        finished.notify_one();
+        watch.join();
     }
+};
 
-    // Every operation works from the first one on; only the first says anything.
-    mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
-    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
-    EXPECT_EQ(*mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings(),
-              (std::vector<WindowRecord>{{"Main", 600, 1100, 50, 60, 100}}));
-    EXPECT_EQ(warnings(), std::vector<std::string>{"warning: Warning:  The Local Cache Could Not be Read and has been "
-                                                   "Set Aside ...\n" + aside.toStdString() +
-                                                   "\nA New Local Cache is Made: " + path.toStdString()});
-    QFile kept(aside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), noise) << "the old file is kept as it was";
-    kept.close();
-    QFile::remove(aside);
+const std::string kSetAsideHead = "warning: Warning:  The Local Cache Could Not be Read and has been Set Aside ...\n";
+
+// A damaged cache, whichever operation meets it first, is set aside once with its bytes kept and
+// made anew; nothing in it runs. The next operations are silent and use the fresh cache.
+TEST_F(ServicesCache, DamagedFileIsSetAsideOnceWithItsBytesKept) {
+    const QByteArray healthy = manyPlaces();
+    const int pageSize = (uchar(healthy[16]) << 8) | uchar(healthy[17]);
+    ASSERT_GE(healthy.size(), 4 * pageSize);
+    QByteArray overwritten = healthy;
+    overwritten.replace(pageSize, 2 * pageSize, noise(2 * pageSize));
+    const char* endless = "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                          "SELECT i FROM n";
+    const char* places = "CREATE TABLE places (win_name TEXT, win_height INTEGER, win_width INTEGER, "
+                         "win_left INTEGER, win_top INTEGER, win_transp INTEGER)";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool metByAFetch = true;  // else only a store meets the damage
+    };
+    const Case cases[] = {
+        {"not a database", noise(3000)},
+        {"cut in half", healthy.left(healthy.size() / 2)},
+        {"cut within its header", healthy.left(50)},
+        {"pages overwritten", overwritten},
+        {"place columns missing", madeBy({"CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER)",
+                                          "INSERT INTO csh_win_main VALUES ('Main', 600)"})},
+        {"a further column that must be filled",
+         madeBy({"CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
+                 "win_top INTEGER, win_transp INTEGER, win_state INTEGER NOT NULL)",
+                 "INSERT INTO csh_win_main VALUES ('Main', 600, 1100, 50, 60, 100, 1)"})},
+        {"a further column that must be filled, its default empty",
+         madeBy({"CREATE TABLE csh_win_main (win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, "
+                 "win_top INTEGER, win_transp INTEGER, win_state INTEGER NOT NULL DEFAULT NULL)"})},
+        {"a view of that name", madeBy({places, "INSERT INTO places VALUES ('Main', 600, 1100, 50, 60, 100)",
+                                        "CREATE VIEW csh_win_main AS SELECT * FROM places"})},
+        {"an endless view of that name",
+         madeBy({"CREATE VIEW csh_win_main AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                 "SELECT 'Main' AS win_name, i AS win_height, i AS win_width, i AS win_left, i AS win_top, "
+                 "i AS win_transp FROM n"})},
+        {"a trigger running an endless query",
+         madeBy({kCreate, "INSERT INTO csh_win_main VALUES ('Main', 600, 1100, 50, 60, 100)", endless,
+                 "CREATE TRIGGER stall BEFORE UPDATE ON csh_win_main BEGIN SELECT count(*) FROM endless; END"})},
+        {"a trigger adding rows",
+         madeBy({kCreate, "CREATE TRIGGER grow AFTER INSERT ON CSH_WIN_MAIN BEGIN INSERT INTO csh_win_main "
+                          "SELECT 'x', 1, 1, 1, 1, 1 FROM csh_win_main WHERE new.win_name <> 'x'; END"})},
+        {"its row-number sequence malformed",
+         madeBy({"CREATE TABLE csh_win_main (id INTEGER PRIMARY KEY AUTOINCREMENT, win_name TEXT, win_height INTEGER, "
+                 "win_width INTEGER, win_left INTEGER, win_top INTEGER, win_transp INTEGER)",
+                 "INSERT INTO csh_win_main (win_name) VALUES ('Other')", "PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name, seq, extra)' "
+                 "WHERE name = 'sqlite_sequence'"}),
+         false},
+        {"a virtual table of that name",
+         madeBy({"CREATE VIRTUAL TABLE csh_win_main USING fts5(win_name, win_height, win_width, win_left, win_top, "
+                 "win_transp)"})},
+        {"a table without row numbers",
+         madeBy({"CREATE TABLE csh_win_main (win_name TEXT PRIMARY KEY, win_height INTEGER, win_width INTEGER, "
+                 "win_left INTEGER, win_top INTEGER, win_transp INTEGER) WITHOUT ROWID"})},
+    };
+    for (const Case& c : cases) {
+        for (const bool storeFirst : {false, true}) {
+            if (!storeFirst && !c.metByAFetch) continue;
+            SCOPED_TRACE(std::string(c.what) + (storeFirst ? ", met by a store" : ", met by a fetch"));
+            clearFile();
+            messages.clear();
+            mCodeBaseGlv::resetAll();
+            writeFile(path, c.bytes);
+            Watchdog::run(c.what, [&] {
+                if (storeFirst) mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 610, 1120, 70, 80, 100);
+                else EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+                EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + path.toStdString() + ".corrupt\nA New "
+                                                               "Local Cache is Made: " + path.toStdString()});
+                EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+                EXPECT_EQ(bytesOf(path + ".corrupt"), c.bytes) << "the damaged file is kept as it was";
+
+                messages.clear();
+                mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 620, 1130, 75, 85, 100);
+                EXPECT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+                EXPECT_EQ(globals(), (Globals{620, 1130, 75, 85, 100}));
+                EXPECT_EQ(warnings(), std::vector<std::string>{});
+                EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+            });
+        }
+    }
 }
 
+// A file whose table takes a row of the six columns is no damaged one, whatever else it holds.
+TEST_F(ServicesCache, FileWithAFitTableIsKeptWhateverElseItHolds) {
+    const char* six = "win_name TEXT, win_height INTEGER, win_width INTEGER, win_left INTEGER, win_top INTEGER, "
+                      "win_transp INTEGER";
+    struct Case {
+        const char* what;
+        std::vector<std::string> statements;
+    };
+    const Case cases[] = {
+        {"a further column that may stay empty", {std::string("CREATE TABLE csh_win_main (") + six + ", note TEXT)"}},
+        {"a further NOT NULL column with a default",
+         {std::string("CREATE TABLE csh_win_main (") + six + ", state INTEGER NOT NULL DEFAULT 0)"}},
+        {"its own row number as a NOT NULL key",
+         {std::string("CREATE TABLE csh_win_main (id INTEGER PRIMARY KEY NOT NULL, ") + six + ")"}},
+        {"names in capitals, in another order",
+         {"CREATE TABLE CSH_WIN_MAIN (WIN_TRANSP INTEGER, WIN_TOP INTEGER, WIN_LEFT INTEGER, WIN_WIDTH INTEGER, "
+          "WIN_HEIGHT INTEGER, WIN_NAME TEXT)"}},
+        {"other tables, an endless view and a trigger elsewhere, an index on it",
+         {std::string("CREATE TABLE csh_win_main (") + six + ")", "CREATE TABLE other (x)",
+          "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n",
+          "CREATE TRIGGER stall BEFORE INSERT ON other BEGIN SELECT count(*) FROM endless; END",
+          "CREATE INDEX by_name ON csh_win_main (win_name)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFile();
+        messages.clear();
+        mCodeBaseGlv::resetAll();
+        for (const std::string& statement : c.statements) sql(QString::fromStdString(statement));
+        putRow({"Main", 600, 1100, 50, 60, 100});
+        Watchdog::run(c.what, [&] {
+            EXPECT_TRUE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+            EXPECT_EQ(globals(), (Globals{600, 1100, 50, 60, 100}));
+            mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 610, 1120, 70, 80, 100);
+            mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Find", 1, 2, 3, 4, 100);
+        });
+        EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Main", 610, 1120, 70, 80, 100}, {"Find", 1, 2, 3, 4, 100}}));
+        EXPECT_EQ(warnings(), std::vector<std::string>{});
+        EXPECT_EQ(asides(), std::vector<std::string>{});
+    }
+}
+
+// A file set aside before is never deleted or written over: the next one takes the next name.
+TEST_F(ServicesCache, EarlierSetAsideFilesAreKept) {
+    writeFile(path + ".corrupt", "set aside before");
+    for (const char* next : {".corrupt.2", ".corrupt.3"}) {
+        SCOPED_TRACE(next);
+        messages.clear();
+        const QByteArray damaged = noise(2000) + next;
+        writeFile(path, damaged);
+        mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
+        EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + path.toStdString() + next +
+                                                       "\nA New Local Cache is Made: " + path.toStdString()});
+        EXPECT_EQ(bytesOf(path + next), damaged);
+        EXPECT_EQ(bytesOf(path + ".corrupt"), "set aside before");
+    }
+    EXPECT_EQ(asides(), (std::vector<std::string>{".corrupt", ".corrupt.2", ".corrupt.3"}));
+}
+
+// A damaged cache reached through the user's own link is set aside beside itself, at the link's
+// far end; the link stays and leads to the fresh cache.
+TEST_F(ServicesCache, DamagedFileThroughTheUsersOwnLinkIsSetAsideBesideItself) {
+    const QByteArray damaged = noise(3000);
+    for (const OwnFileLink& c : ownFileLinks().cases) {
+        if (c.refused() || !c.targetExists) continue;
+        SCOPED_TRACE(c.name);
+        const PlantedLink link(c, mProgramInfo::GETpLocalCacheFileName(), damaged);
+        ASSERT_TRUE(link.ready());
+        messages.clear();
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 600, 1100, 50, 60, 100);
+        EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + link.target().toStdString() + ".corrupt\nA "
+                                                       "New Local Cache is Made: " + path.toStdString()});
+        EXPECT_EQ(bytesOf(link.target() + ".corrupt"), damaged);
+        EXPECT_EQ(cacheFileRows(link.target(), "rowid"), (std::vector<WindowRecord>{{"Main", 600, 1100, 50, 60, 100}}));
+        EXPECT_EQ(link.linkNow(), link.linkBefore());
+    }
+}
+
+// Two copies storing at once: the second write waits until the first commits, then commits too.
+// A read meanwhile neither waits nor fails, and makes nothing, not even the table the first one is
+// making.
+TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
+    SqliteSleeps sleeps;
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery q(holder);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(q.exec(kCreate));
+        ASSERT_TRUE(q.exec("INSERT INTO csh_win_main VALUES ('Held', 1, 2, 3, 4, 100)"));
+
+        EXPECT_FALSE(mCodeBaseCsh::SQL_f_Cache_FetchWindowPosition("Main"));
+        EXPECT_EQ(globals(), (Globals{0, 0, 100, 140, 100}));
+        EXPECT_EQ(sleeps.count(), 0) << "the read waited for the lock";
+
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 610, 1120, 70, 80, 100);
+            done = true;
+            sleeps.poke();
+        });
+        EXPECT_TRUE(sleeps.awaitSleep([&] { return done.load(); })) << "the second write did not wait";
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(q.exec("COMMIT"));
+        writer.join();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Held", 1, 2, 3, 4, 100}, {"Main", 610, 1120, 70, 80, 100}}));
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+}
+
+// Copies of the program starting together on one damaged cache: one of them sets it aside, with
+// every byte, and says so; the others find it gone and say nothing; no copy sets aside the fresh
+// cache another made, and every copy stores its place.
+TEST_F(ServicesCache, CopiesStartingTogetherOnADamagedCacheKeepItsBytes) {
+    const QByteArray damaged[] = {
+        noise(3000),
+        manyPlaces().left(5000),
+        madeBy({"CREATE TABLE places (x)", "CREATE VIEW csh_win_main AS SELECT * FROM places"}),
+    };
+    constexpr int kCopies = 8;
+    const std::string setAside = kSetAsideHead + path.toStdString() + ".corrupt\nA New Local Cache is Made: " +
+                                 path.toStdString();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        clearFile();
+        const QByteArray& bytes = damaged[round % std::size(damaged)];
+        writeFile(path, bytes);
+
+        int go[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        platform::FileDescriptor waiting(go[0]), starting(go[1]);
+        std::vector<std::unique_ptr<ChildProcess>> copies;
+        for (int k = 0; k < kCopies; ++k) {
+            copies.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{CACHE_COPY, mProgramInfo::GETpLocalCacheFileName().toStdString(),
+                                         std::to_string(700 + k)},
+                waiting.get()));
+            ASSERT_TRUE(copies.back()->started());
+        }
+        starting.reset();
+
+        std::vector<std::string> said;
+        for (auto& copy : copies) {
+            const Child& child = copy->finish();
+            EXPECT_TRUE(exitedWith(child.status, 0)) << child.status;
+            said.push_back(child.said);
+        }
+        std::string all;
+        for (const std::string& one : said) all += "[" + one + "]\n";
+        EXPECT_EQ(std::count(said.begin(), said.end(), setAside + '\0'), 1) << all;
+        EXPECT_EQ(std::count(said.begin(), said.end(), std::string()), kCopies - 1) << all;
+        EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+        EXPECT_EQ(bytesOf(path + ".corrupt"), bytes);
+        const std::vector<WindowRecord> rows = table();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "Main");
+        EXPECT_GE(rows[0].height, 700);
+        EXPECT_LT(rows[0].height, 700 + kCopies);
+    }
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 static void PrintTo(const QRect& r, std::ostream* os) {
@@ -52,6 +53,15 @@ TEST(ServicesWindowPlacement, PlaceFromStoredValues) {
         {"wholly above every screen", true, 500, 700, 50, -600, QRect(100, 140, 700, 500)},
         {"below the lower screen, beside the taller one", true, 300, 400, 1400, 790, QRect(100, 140, 400, 300)},
         {"wholly off and larger than the area", true, 900, 1400, 3000, 100, QRect(0, 0, 1278, 745)},
+        {"size at the integer limit: onto the screen it covers most", true, INT_MAX, INT_MAX, 500, 300,
+         QRect(1280, 0, 1022, 743)},
+        {"width a little under the limit", true, 500, INT_MAX - 8, 50, 60, QRect(0, 60, 1278, 500)},
+        {"size at the lowest integer", true, INT_MIN, INT_MIN, 50, 60, QRect(50, 60, 200, 100)},
+        {"place at the integer limit", true, 500, 700, INT_MAX, INT_MAX, QRect(100, 140, 700, 500)},
+        {"place a little under the limit", true, 500, 700, INT_MAX - 16, INT_MAX - 16, QRect(100, 140, 700, 500)},
+        {"place at the lowest integer", true, 500, 700, INT_MIN, INT_MIN, QRect(100, 140, 700, 500)},
+        {"everything at the limits", true, INT_MAX, INT_MIN, INT_MAX, INT_MIN, QRect(100, 0, 200, 745)},
+        {"no row, the last fetch's place at the limit", false, 0, 0, INT_MAX, INT_MIN, QRect(100, 140, 461, 550)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,16 +123,18 @@ TEST_F(ServicesWindowPlacementCache, WindowOpensWhollyOnTheScreensFreeArea) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* what;
-        QRect stored;  // left, top, width, height as the cache holds them
+        int left, top, width, height;  // as the cache holds them
     } cases[] = {
-        {"partly off the right and the bottom", QRect(area.right() - 100, area.bottom() - 50, 500, 300)},
-        {"partly off the left", QRect(area.left() - 200, 300, 500, 300)},
-        {"as large as the screen", QRect(100, 140, area.width(), area.height())},
+        {"partly off the right and the bottom", area.right() - 100, area.bottom() - 50, 500, 300},
+        {"partly off the left", area.left() - 200, 300, 500, 300},
+        {"as large as the screen", 100, 140, area.width(), area.height()},
+        {"size at the integer limit", 500, 300, INT_MAX, INT_MAX},
+        {"everything a little under the limit", INT_MAX - 8, INT_MAX - 8, INT_MAX - 8, INT_MAX - 8},
+        {"everything at the lowest integer", INT_MIN, INT_MIN, INT_MIN, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect& s = c.stored;
-        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Placed", s.height(), s.width(), s.left(), s.top(), 100);
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Placed", c.height, c.width, c.left, c.top, 100);
         QWidget window;
         window.setMinimumSize(200, 100);
         WindowPlace place(&window, "Placed");
@@ -131,11 +143,11 @@ TEST_F(ServicesWindowPlacementCache, WindowOpensWhollyOnTheScreensFreeArea) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_TRUE(area.contains(window.frameGeometry()));
         // Moved only as far as needed: a side that was on the screen stays near where it was.
-        if (s.top() >= area.top() && s.bottom() <= area.bottom()) {
-            EXPECT_EQ(window.pos().y(), s.top());
+        if (c.top >= area.top() && qint64(c.top) + c.height <= qint64(area.bottom()) + 1) {
+            EXPECT_EQ(window.pos().y(), c.top);
         }
-        if (s.width() < area.width()) {
-            EXPECT_EQ(window.width(), s.width());
+        if (c.width >= window.minimumWidth() && c.width < area.width()) {
+            EXPECT_EQ(window.width(), c.width);
         }
     }
     EXPECT_TRUE(messages.all().empty());
