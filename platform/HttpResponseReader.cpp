@@ -119,6 +119,11 @@ bool HttpResponseReader::startBody() {
         state_ = State::Status;
         return true;
     }
+    headRead_ = frameBody();
+    return headRead_;
+}
+
+bool HttpResponseReader::frameBody() {
     if (status_ == 204 || status_ == 304) {
         state_ = State::Done;
         return true;

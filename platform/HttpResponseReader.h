@@ -22,8 +22,9 @@ public:
     // once the response is faulty (fault() says how); bytes after a whole response are a fault too.
     bool feed(QByteArrayView bytes, QByteArray& body);
 
-    // The status and header fields have been read (interim 1xx responses are skipped).
-    bool headRead() const { return state_ > State::Header; }
+    // The status and header fields have been read and the body's framing is sound (interim 1xx
+    // responses are skipped).
+    bool headRead() const { return headRead_; }
     int status() const { return status_; }
     // The field's values, each line's in order, as sent; names match without regard to case.
     QList<QByteArray> values(QByteArrayView name) const;
@@ -44,6 +45,7 @@ private:
     bool onStatusLine(const QByteArray& line);
     bool onHeaderLine(const QByteArray& line);
     bool startBody();
+    bool frameBody();
     bool onChunkSize(const QByteArray& line);
     bool fail(Fault fault);
 
@@ -51,6 +53,7 @@ private:
     Fault fault_ = Fault::None;
     QByteArray line_;        // a line still without its end
     qsizetype headBytes_ = 0;
+    bool headRead_ = false;
     int status_ = 0;
     QList<std::pair<QByteArray, QByteArray>> fields_;  // lower-case name, value
     qint64 length_ = -1;

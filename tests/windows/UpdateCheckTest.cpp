@@ -332,7 +332,6 @@ TEST_F(UpdateFixture, TheOfferOfLongTextsFitsOnTheScreen) {
             frame = box->frameGeometry();
             heading = box->text();
             screen = box->screen()->availableGeometry();
-            std::fprintf(stderr, "FRAME %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
             box->reject();
         };
         QTimer::singleShot(0, look);

@@ -1,4 +1,5 @@
 // The download of a new version and its progress window.
+#include "LoopbackCertificate.h"
 #include "RawHttpServer.h"
 #include "UpdateFixture.h"
 
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 
 #include <zlib.h>
 
@@ -473,7 +477,6 @@ TEST_F(UpdateDownload, AFastEndlessBodyIsReadNoFasterThanItIsWritten) {
     // On, now at the disk's full speed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return written >= 64 * kMB; }, 300000));
     EXPECT_LT(mostAhead, kBound);
-    std::fprintf(stderr, "MOSTAHEAD %lld\n", (long long)mostAhead);
     QTest::mouseClick(w->btnCancel, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return raw.closedByClient() == 1; }, 20000));
     EXPECT_EQ(filesLeft(), QStringList{"new.zip"});
@@ -523,4 +526,50 @@ TEST_F(UpdateDownload, ALongNameIsCutToTheTitleLine) {
     EXPECT_TRUE(title.startsWith("Vellumax Vellumax ")) << title.toStdString();
     EXPECT_TRUE(title.endsWith(QChar(0x2026))) << title.toStdString();
     EXPECT_LE(w->stTitle->fontMetrics().horizontalAdvance(title), w->stTitle->width());
+}
+
+// Over https the host's certificate is checked: an untrusted one is a failed handshake, a
+// trusted one brings the file.
+TEST_F(UpdateDownload, HttpsTakesOnlyATrustedCertificate) {
+    const QSslCertificate certificate{QByteArray(kLoopbackCertificate)};
+    const QSslKey key(QByteArray(kLoopbackKey), QSsl::Ec);
+    ASSERT_FALSE(certificate.isNull());
+    ASSERT_FALSE(key.isNull());
+    QSslServer tls;
+    QSslConfiguration own = QSslConfiguration::defaultConfiguration();
+    own.setLocalCertificate(certificate);
+    own.setPrivateKey(key);
+    tls.setSslConfiguration(own);
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost));
+    const QByteArray file = bytes(kMB);
+    QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* s = tls.nextPendingConnection()) {
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(s, &QIODevice::readyRead, s, [s, request, &file] {
+                *request += s->readAll();
+                if (!request->contains("\r\n\r\n")) return;
+                s->write(wireHead(200, contentLength(file.size())) + file);
+                s->disconnectFromHost();
+            });
+        }
+    });
+    const QString address = QStringLiteral("https://127.0.0.1:%1/v.zip").arg(tls.serverPort());
+    const QSslConfiguration plain = QSslConfiguration::defaultConfiguration();
+    const auto putBack = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(plain); });
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        QSslConfiguration client = plain;
+        if (trusted) client.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(client);
+        writeOldFile();
+        servePage(page("2.0.0", address));
+        answers->push_back(platform::MessageButton::Action);
+        saveDialog->savePath = target();
+        check(false);
+        ASSERT_NE(wAutoUpdate::Existing(), nullptr);
+        EXPECT_EQ(outcome(), trusted ? "" : "Error: 6");
+        EXPECT_TRUE(saved() == (trusted ? file : oldFile));
+        EXPECT_EQ(filesLeft(), QStringList{"new.zip"});
+        closeWindow();
+    }
 }
