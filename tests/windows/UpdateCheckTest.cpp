@@ -3,10 +3,8 @@
 #include "UpdateFixture.h"
 
 #include "platform/Seams.h"
+#include "support/ModalBox.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -323,19 +321,12 @@ TEST_F(UpdateFixture, TheOfferOfLongTextsFitsOnTheScreen) {
         QRect frame;
         QRect screen;
         QString heading;
-        std::function<void()> look = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) {
-                QTimer::singleShot(0, look);
-                return;
-            }
-            frame = box->frameGeometry();
-            heading = box->text();
-            screen = box->screen()->availableGeometry();
-            box->reject();
-        };
-        QTimer::singleShot(0, look);
-        check(true);
+        whileModalBoxShown([this] { check(true); }, [&](QMessageBox& box) {
+            frame = box.frameGeometry();
+            heading = box.text();
+            screen = box.screen()->availableGeometry();
+            box.reject();
+        });
         ASSERT_FALSE(frame.isNull());
         EXPECT_TRUE(heading.startsWith("Version Available:  2.")) << heading.toStdString();
         EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"

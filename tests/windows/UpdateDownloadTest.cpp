@@ -58,16 +58,6 @@ RawHttpServer::Script sends(const QByteArray& wire, bool reset = false) {
     };
 }
 
-// A clock that stands where the test puts it.
-class ManualClock : public platform::Clock {
-public:
-    explicit ManualClock(const double* now) : now_(now) {}
-    double seconds() const override { return *now_; }
-
-private:
-    const double* now_;
-};
-
 } // namespace
 
 class UpdateDownload : public UpdateFixture {
@@ -412,7 +402,7 @@ TEST_F(UpdateDownload, SixtySecondsWithoutAByteEndTheDownload) {
     const auto limits = recorder->limits;
     platform::setTimers(std::move(recorder));
     double now = 1000;
-    std::unique_ptr<platform::Clock> previous = platform::setClock(std::make_unique<ManualClock>(&now));
+    std::unique_ptr<platform::Clock> previous = platform::setClock(std::make_unique<TestClock>(&now));
     const auto putBack = qScopeGuard([&] { platform::setClock(std::move(previous)); });
     const QByteArray file = bytes(2 * kMB);
     wAutoUpdate* w = startRaw([&](Line& line) {
