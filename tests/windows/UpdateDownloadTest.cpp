@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
+#include <QTimer>
 
 #include <zlib.h>
 
@@ -471,6 +473,36 @@ TEST_F(UpdateDownload, AFastEndlessBodyIsReadNoFasterThanItIsWritten) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return raw.closedByClient() == 1; }, 20000));
     EXPECT_EQ(filesLeft(), QStringList{"new.zip"});
     EXPECT_TRUE(saved() == oldFile);
+}
+
+// A body that unpacks to far more than it is is written in bounded steps, with the event loop
+// running between them, so the window goes on answering.
+TEST_F(UpdateDownload, AnUnpackingBodyIsWrittenInBoundedSteps) {
+    const QByteArray file(64 * kMB, '\0');
+    const QByteArray gz = gzipped(file);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    // Each write is seen as it starts: a step's bytes are known when the next step starts.
+    int tickAtStep = -1;
+    qint64 stepStart = 0;
+    qint64 mostInAStep = 0;
+    const auto stepEndsAt = [&](qint64 offset) { mostInAStep = std::max(mostInAStep, offset - stepStart); };
+    InjectFileFault watch([&](platform::FileStep step, qint64 offset) {
+        if (step == platform::FileStep::Write && ticks != tickAtStep) {
+            stepEndsAt(offset);
+            tickAtStep = ticks;
+            stepStart = offset;
+        }
+        return 0;
+    });
+    ASSERT_NE(startRaw(sends(wireHead(200, "Content-Encoding: gzip\r\n" + contentLength(gz.size())) + gz)), nullptr);
+    EXPECT_EQ(outcome(), "");
+    EXPECT_EQ(QFileInfo(target()).size(), file.size());
+    stepEndsAt(file.size());
+    // The writes between two turns of the event loop: one step's, at most a few megabytes.
+    EXPECT_LT(mostInAStep, 4 * kMB);
 }
 
 // Cancel, the close box and quitting end a download that floods the line: its line closes, and
