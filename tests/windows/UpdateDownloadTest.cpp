@@ -16,7 +16,6 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
-#include <QTimer>
 
 #include <zlib.h>
 
@@ -480,10 +479,14 @@ TEST_F(UpdateDownload, AFastEndlessBodyIsReadNoFasterThanItIsWritten) {
 TEST_F(UpdateDownload, AnUnpackingBodyIsWrittenInBoundedSteps) {
     const QByteArray file(64 * kMB, '\0');
     const QByteArray gz = gzipped(file);
+    // Turns of the event loop, counted by a call that posts itself again each time.
     int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(0);
+    QObject turns;
+    std::function<void()> tick = [&] {
+        ++ticks;
+        QMetaObject::invokeMethod(&turns, tick, Qt::QueuedConnection);
+    };
+    tick();
     // Each write is seen as it starts: a step's bytes are known when the next step starts.
     int tickAtStep = -1;
     qint64 stepStart = 0;
