@@ -28,8 +28,8 @@ bool isAllowedDownloadAddress(const QUrl& url);
 class HttpGet : public QObject {
     Q_OBJECT
 public:
-    // Error codes beside the HTTP status (any reply but a 200) and Qt's network error numbers
-    // (QNetworkReply::NetworkError), which the named ones below are.
+    // Error codes: the HTTP status of any reply but a 200, Qt's network error numbers
+    // (QNetworkReply::NetworkError, as the positive ones named here), or the negative ones here.
     static constexpr int kWriteFailed = -1;   // the target device refused the data
     static constexpr int kTooLarge = -2;      // the body passed the cap, or the length the host declared
     static constexpr int kRefused = -3;       // the address, or a redirect's, is not one isAllowedDownloadAddress takes
