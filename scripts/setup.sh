@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-speech-dev qt6-speech-flite-plugin
-      qt6-declarative-dev libboost-context-dev libgcrypt20-dev libgtest-dev libsqlite3-dev libgl-dev fonts-dejavu-core
-      clang libclang-rt-dev)
+      qt6-declarative-dev libboost-context-dev libgcrypt20-dev zlib1g-dev libgtest-dev libsqlite3-dev libgl-dev
+      fonts-dejavu-core clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

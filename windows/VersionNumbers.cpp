@@ -7,8 +7,10 @@
 namespace VersionNumbers {
 
 std::optional<std::vector<qulonglong>> fParse(const QString& text) {
+    const QString version = text.trimmed();
+    if (version.size() > kMaxLength) return std::nullopt;
     std::vector<qulonglong> numbers;
-    for (const QString& part : text.trimmed().split(QLatin1Char('.'))) {
+    for (const QString& part : version.split(QLatin1Char('.'))) {
         const bool digitsOnly = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) {
             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
         });

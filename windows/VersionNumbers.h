@@ -7,8 +7,11 @@
 
 namespace VersionNumbers {
 
+// Longest version text taken, blanks around it aside.
+constexpr int kMaxLength = 64;
+
 // The numbers of a version text; blanks around the whole text are ignored. Nothing when a part
-// is not a whole number ("", "1..2", "2.0-beta").
+// is not a whole number ("", "1..2", "2.0-beta") or the text is longer than kMaxLength.
 std::optional<std::vector<qulonglong>> fParse(const QString& text);
 
 // Below, equal to or above 0 as a is older than, the same as or newer than b; missing trailing

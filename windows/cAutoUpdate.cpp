@@ -7,6 +7,7 @@
 #include "platform/HttpGet.h"
 #include "platform/MessageDialog.h"
 #include "platform/Seams.h"
+#include "windows/ShownText.h"
 #include "windows/VersionNumbers.h"
 #include "windows/wAutoUpdate.h"
 
@@ -19,8 +20,20 @@ int& pageLimitMs() {
     return ms;
 }
 
+qint64& downloadCapBytes() {
+    static qint64 bytes = qint64(2) << 30;
+    return bytes;
+}
+
 // An update page is a few lines; anything far larger is not one.
 constexpr qint64 kMaxPageBytes = 1 << 20;
+// A download that brings no byte for this long has stopped.
+constexpr int kDownloadQuietMs = 60000;
+
+// What the offer shows of the host's texts: enough for a name and a few lines of news.
+constexpr int kNameChars = 100;
+constexpr int kDescriptionLines = 12;
+constexpr int kDescriptionChars = 600;
 
 platform::MessageButton showStop(const QString& message, const QString& explanation, const QString& action,
                                  const QString& cancel, QWidget* window) {
@@ -57,13 +70,14 @@ void cAutoUpdate::sRegister() {
 }
 
 void cAutoUpdate::setPageLimitMs(int ms) { pageLimitMs() = ms; }
+void cAutoUpdate::setDownloadCapBytes(qint64 bytes) { downloadCapBytes() = bytes; }
 
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool messages) {
     window_ = window;
     key_ = key;
     messages_ = messages;
     const QUrl address(mCodebaseStd::GETpUpdateHost() + "/autoupdate/" + key + ".html");
-    page_.reset(new platform::HttpGet(address, pageLimitMs(), nullptr, kMaxPageBytes));
+    page_.reset(new platform::HttpGet(address, {.wholeMs = pageLimitMs(), .maxBodyBytes = kMaxPageBytes}));
     // The request holds the check until its answer has been dealt with; the answer is dealt with
     // from the event loop, not from inside the network's signal, as it may open modal dialogs.
     QObject::connect(
@@ -79,7 +93,7 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool messag
 
 void cAutoUpdate::sPageArrived(const QString& page) {
     QWidget* window = window_.data();
-    UpdateVersion = mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("version"));
+    UpdateVersion = mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("version")).trimmed();
     const auto offered = VersionNumbers::fParse(UpdateVersion);
     const auto installed = VersionNumbers::fParse(mProgramInfo::GETpProgramVersion());
     if (!offered || !installed) {
@@ -95,8 +109,9 @@ void cAutoUpdate::sPageArrived(const QString& page) {
         return;
     }
     UpdateURL = mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("url"));
-    UpdateName = mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("name"));
-    UpdateDescription = mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("description"));
+    UpdateName = ShownText::fBounded(mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("name")), 1, kNameChars);
+    UpdateDescription = ShownText::fBounded(mCodebaseStd::fParseXMLTypeFile(page, QStringLiteral("description")),
+                                            kDescriptionLines, kDescriptionChars);
     // Only a download over https (or from this machine) is offered at all.
     if (!platform::isAllowedDownloadAddress(QUrl(UpdateURL.trimmed(), QUrl::StrictMode))) {
         if (messages_)
@@ -131,7 +146,7 @@ bool cAutoUpdate::fDownloadRunsElsewhere() const {
 void cAutoUpdate::sUpdate(const QString& file, QWidget* /*window*/) {
     wAutoUpdate& w = wAutoUpdate::Instance();
     w.Associate(shared_from_this());
-    w.stTitle->setText(UpdateName);
+    w.sShowName(UpdateName);
     // Written beside the chosen file and put in its place only when the whole file has come.
     file_ = std::make_unique<platform::CheckedFile>(file);
     if (!file_->open(QIODevice::WriteOnly)) {
@@ -139,7 +154,9 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget* /*window*/) {
         Event_Error(platform::HttpGet::kWriteFailed);
         return;
     }
-    download_.reset(new platform::HttpGet(QUrl(UpdateURL.trimmed(), QUrl::StrictMode), 0, file_.get()));
+    download_.reset(new platform::HttpGet(QUrl(UpdateURL.trimmed(), QUrl::StrictMode),
+                                          {.quietMs = kDownloadQuietMs, .maxBodyBytes = downloadCapBytes()},
+                                          file_.get()));
     QObject::connect(download_.get(), &platform::HttpGet::progress, download_.get(),
                      [this](qint64 received, qint64 total) { Event_ReceiveProgress(received, total); });
     QObject::connect(download_.get(), &platform::HttpGet::finished, download_.get(), [this] {

@@ -35,6 +35,8 @@ public:
     static void sRegister();
     // Time limit over the whole page request: 5000 ms unless a test sets another.
     static void setPageLimitMs(int ms);
+    // Largest download of a size the host did not declare: 2 GiB unless a test sets another.
+    static void setDownloadCapBytes(qint64 bytes);
 
 protected:
     void sUpdate(const QString& file, QWidget* window);

@@ -86,6 +86,10 @@ void wAutoUpdate::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void wAutoUpdate::sShowName(const QString& name) {
+    stTitle->setText(stTitle->fontMetrics().elidedText(name, Qt::ElideRight, stTitle->width()));
+}
+
 void wAutoUpdate::sShowProgress(qint64 received, qint64 total) {
     if (total <= 0) {
         pbDownload->setRange(0, 0);

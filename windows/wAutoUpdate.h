@@ -28,6 +28,8 @@ public:
     void Associate(std::shared_ptr<cAutoUpdate> updater);
     const std::shared_ptr<cAutoUpdate>& Updater() const { return updater_; }
 
+    // The version's name in the title line, cut to its width.
+    void sShowName(const QString& name);
     // Bar and megabyte line for `received` of `total` bytes; a busy bar when the total is unknown (not above 0).
     void sShowProgress(qint64 received, qint64 total);
     // "Error: " and the code in the title line; the rest stays as it was.

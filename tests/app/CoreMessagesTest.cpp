@@ -26,15 +26,6 @@ public:
     std::vector<Seen> seen;
 };
 
-class FakeClock : public platform::Clock {
-public:
-    explicit FakeClock(double* now) : now_(now) {}
-    double seconds() const override { return *now_; }
-
-private:
-    double* now_;
-};
-
 class CoreMessages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +103,7 @@ TEST_F(CoreMessages, BadgeIsPaintedOverTheIcon) {
 TEST_F(CoreMessages, ElapsedTimeIsTheDifferenceOnTheClock) {
     double now = 1000.0;
     {
-        platform::setClock(std::make_unique<FakeClock>(&now));
+        platform::setClock(std::make_unique<TestClock>(&now));
         const auto resetClock = qScopeGuard([] { platform::setClock(nullptr); });
         const double start = mCodebaseStd::fStartTimerValue();
         EXPECT_EQ(mCodebaseStd::fElaspsedTimerValue(start), 0.0);

@@ -3,6 +3,7 @@
 #include "platform/AlertBox.h"
 #include "platform/MessageDialog.h"
 #include "platform/Seams.h"
+#include "support/ModalBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,22 +41,15 @@ int laidOutLines(const QLabel& label) {
 // Runs `show`, which opens a modal box; looks at the box once it is up, then presses its first button.
 Seen whileShown(const std::function<void()>& show) {
     Seen seen;
-    std::function<void()> look = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            QTimer::singleShot(0, look);
-            return;
-        }
-        if (const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    whileModalBoxShown(show, [&](QMessageBox& box) {
+        if (const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             seen.lines = laidOutLines(*text);
             seen.textWidth = text->width();
             seen.lineSpacing = text->fontMetrics().lineSpacing();
             seen.textHeight = text->height();
         }
-        box->buttons().constFirst()->click();
-    };
-    QTimer::singleShot(0, look);
-    show();
+        box.buttons().constFirst()->click();
+    });
     return seen;
 }
 

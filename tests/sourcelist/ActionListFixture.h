@@ -5,6 +5,7 @@
 #include "controls/sourcelist/SourceListScroller.h"
 #include "platform/Seams.h"
 #include "support/PrintQString.h"
+#include "support/Recorders.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -14,16 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Moves only when the test moves it.
-class TestClock : public platform::Clock {
-public:
-    explicit TestClock(const double* now) : now_(now) {}
-    double seconds() const override { return *now_; }
-
-private:
-    const double* now_;
-};
 
 class ActionListFixture : public ::testing::Test {
 protected:

@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+// The program's clock, moving only when the test moves it.
+class TestClock : public platform::Clock {
+public:
+    explicit TestClock(const double* now) : now_(now) {}
+    double seconds() const override { return *now_; }
+
+private:
+    const double* now_;
+};
+
 struct RecordedMessage {
     QString kind;  // "information", "warning" or "plain"
     QString text;

@@ -1,6 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for the update tests: each path answers with a fixed reply,
 // which may announce a size it never sends, stop half-way, or never answer at all.
+#include "HttpWire.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QPointer>
@@ -22,6 +24,7 @@ public:
         bool stallAfterFirst = false;  // keep the line open after sendFirst (release() goes on)
         bool answer = true;         // false: accept the request and say nothing
         QByteArray headers{};       // further header lines, each ending in CRLF
+        bool chunked = false;       // with withLength false: in chunks, ended by the last one
     };
 
     LocalHttpServer() {
@@ -71,12 +74,18 @@ private:
         auto it = routes_.find(path);
         Reply r = it != routes_.end() ? it->second : Reply{404, "not here"};
         if (!r.answer) return;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n" + r.headers;
-        if (r.withLength) head += "Content-Length: " + QByteArray::number(r.announced >= 0 ? r.announced : r.body.size()) + "\r\n";
-        s->write(head + "\r\n");
+        QByteArray fields = r.headers;
+        if (r.withLength) fields += "Content-Length: " + QByteArray::number(r.announced >= 0 ? r.announced : r.body.size()) + "\r\n";
+        else if (r.chunked) fields += "Transfer-Encoding: chunked\r\n";
+        s->write(wireHead(r.status, fields));
         const qsizetype first = r.sendFirst >= 0 ? r.sendFirst : r.body.size();
-        s->write(r.body.left(first));
-        if (r.stallAfterFirst) stalled_.push_back({QPointer<QTcpSocket>(s), r.body.mid(first)});
+        const auto framed = [&](const QByteArray& part, bool last) {
+            if (!r.chunked) return part;
+            const QByteArray c = part.isEmpty() ? QByteArray() : wireChunk(part);
+            return last ? c + wireChunk({}) : c;
+        };
+        s->write(framed(r.body.left(first), !r.stallAfterFirst));
+        if (r.stallAfterFirst) stalled_.push_back({QPointer<QTcpSocket>(s), framed(r.body.mid(first), true)});
         else s->disconnectFromHost();
     }
 

@@ -1,8 +1,11 @@
 // The update check: the page it asks for, the three dialogs, and silence at start-up.
+#include "RawHttpServer.h"
 #include "UpdateFixture.h"
 
 #include "platform/Seams.h"
+#include "support/ModalBox.h"
 
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -200,4 +203,133 @@ TEST(DesktopFolder, IsTheDesktopOrElseHome) {
     EXPECT_EQ(platform::desktopFolder(), home.filePath("Desktop"));
     qputenv("HOME", savedHome);
     qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// A check that ends by its time limit or its page cap closes its line at once, and the next check
+// reaches the host afresh.
+TEST_F(UpdateFixture, AFloodingOrEndlessAnswerIsClosedAndTheNextCheckStartsAfresh) {
+    RawHttpServer raw;
+    mCodebaseStd::SETpUpdateHost(raw.base());
+    auto recorder = std::make_unique<LimitRecorder>();
+    const auto limits = recorder->limits;
+    platform::setTimers(std::move(recorder));
+    const QByteArray fill = "X-Fill: " + QByteArray(1000, 'a') + "\r\n";
+    const QByteArray block(64 * 1024, 'x');
+    struct Case {
+        const char* name;
+        RawHttpServer::Script script;
+        bool endsByTime;
+    } cases[] = {
+        {"header lines without end", [&](RawHttpServer::Line& l) { l.send("HTTP/1.1 200 OK\r\n"); l.sendForever(fill); }, false},
+        {"an endless page in chunks",
+         [&](RawHttpServer::Line& l) { l.send(wireHead(200, "Transfer-Encoding: chunked\r\n")); l.sendForever(wireChunk(block)); },
+         false},
+        {"an endless page without a length", [&](RawHttpServer::Line& l) { l.send(wireHead(200)); l.sendForever(block); }, false},
+        {"a header that never ends, slowly",
+         [&](RawHttpServer::Line& l) { l.send("HTTP/1.1 200 OK\r\nX-Fill: a"); l.holdUntilClosed(); }, true},
+    };
+    const QByteArray latest = page("1.10.0", raw.url("/v.zip"));
+    int closed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown->clear();
+        limits->clear();
+        raw.route(kPage, c.script);
+        auto check = std::make_shared<cAutoUpdate>();
+        std::weak_ptr<cAutoUpdate> alive = check;
+        check->sCheckVersion(nullptr, mCodebaseStd::fUpdateKey(), true);
+        check.reset();
+        if (c.endsByTime) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return raw.requests(kPage) == 2 * closed + 1; }, 20000));
+            ASSERT_EQ(limits->size(), 1u);
+            ASSERT_TRUE(limits->front().owner);
+            limits->front().expire();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive.expired(); }, 20000));
+        EXPECT_EQ(messages(), QStringList{kNoVersion});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.closedByClient() == closed + 1; }, 20000));
+        ++closed;
+
+        shown->clear();
+        raw.route(kPage, [&](RawHttpServer::Line& l) { l.send(wireHead(200, "Content-Length: " + QByteArray::number(latest.size()) + "\r\n") + latest); });
+        this->check(true);
+        EXPECT_EQ(messages(), QStringList{kLatest});
+        EXPECT_EQ(raw.requests(kPage), 2 * closed);
+    }
+}
+
+// The version, name and description come from the host: a version of more than 64 characters is
+// none, and the offer shows at most a line of the name and twelve lines of the description.
+TEST_F(UpdateFixture, LongTextsFromTheHostAreRefusedOrCut) {
+    const QString url = server.url("/v.zip");
+    const QString ellipsis = QString(QChar(0x2026));
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QString message;
+        QString explanation;  // of the offer
+    } cases[] = {
+        {"a version of 800 KB", page("2" + QString(".0").repeated(400000), url), kNoVersion, {}},
+        {"a version of 65 characters", page("2." + QString(63, '0'), url), kNoVersion, {}},
+        {"a version of 64 characters", page("2." + QString(62, '0'), url), "Version Available:  2." + QString(62, '0'),
+         "Vellumax 2\nVersion: 2." + QString(62, '0') + "\n\nFaster."},
+        {"a version among blanks", page(QString(100000, ' ') + "2.0" + QString(100000, '\n'), url), "Version Available:  2.0",
+         "Vellumax 2\nVersion: 2.0\n\nFaster."},
+        {"a name of 900,000 characters", page("2.0", url, QString("Name ").repeated(180000)), "Version Available:  2.0",
+         QString("Name ").repeated(19) + "Name" + ellipsis + "\nVersion: 2.0\n\nFaster."},
+        {"a name of many lines", page("2.0", url, "Vellumax 2\nfor Linux\n"), "Version Available:  2.0",
+         "Vellumax 2" + ellipsis + "\nVersion: 2.0\n\nFaster."},
+        {"a description of 1 MB", page("2.0", url, "Vellumax 2", QString("word ").repeated(200000)), "Version Available:  2.0",
+         "Vellumax 2\nVersion: 2.0\n\n" + QString("word ").repeated(119) + "word" + ellipsis},
+        {"a description of 200,000 lines", page("2.0", url, "Vellumax 2", QString("line\n").repeated(200000)),
+         "Version Available:  2.0", "Vellumax 2\nVersion: 2.0\n\n" + QString("line\n").repeated(11) + "line" + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown->clear();
+        servePage(c.page);
+        check(true);
+        ASSERT_EQ(messages().size(), 1) << messages().join(" | ").left(300).toStdString();
+        EXPECT_EQ(shown->front().text.message, c.message);
+        if (!c.explanation.isEmpty()) {
+            EXPECT_EQ(shown->front().text.explanation, c.explanation);
+        }
+    }
+}
+
+// The real offer dialog with the longest texts the host can make it show lies wholly on the screen.
+TEST_F(UpdateFixture, TheOfferOfLongTextsFitsOnTheScreen) {
+    const QString url = server.url("/v.zip");
+    const QString word = QString("W").repeated(47) + " ";
+    struct Case {
+        const char* name;
+        QByteArray page;
+    } cases[] = {
+        {"long words", page("2." + QString(62, '0'), url, word.repeated(8000), word.repeated(12000))},
+        {"one run without a blank", page("2.0", url, QString(400000, 'W'), QString(600000, 'W'))},
+        {"many lines", page("2.0", url, QString("W\n").repeated(1000), QString("W\n").repeated(400000))},
+    };
+    // The real dialog, not the recorder; it is looked at once it is up, then cancelled.
+    platform::setDefaultMessageDialogs({});
+    platform::setMessageDialogs(nullptr);
+    const auto putBack = qScopeGuard([] {
+        platform::setDefaultMessageDialogs([] { return std::make_unique<PrintingMessageDialogs>(); });
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        servePage(c.page);
+        QRect frame;
+        QRect screen;
+        QString heading;
+        whileModalBoxShown([this] { check(true); }, [&](QMessageBox& box) {
+            frame = box.frameGeometry();
+            heading = box.text();
+            screen = box.screen()->availableGeometry();
+            box.reject();
+        });
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_TRUE(heading.startsWith("Version Available:  2.")) << heading.toStdString();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height() << " on " << screen.width() << "x" << screen.height();
+    }
 }

@@ -80,6 +80,7 @@ protected:
         mCodebaseStd::setUpdateCheck({});
         mCodebaseStd::SETpUpdateHost(QString());
         cAutoUpdate::setPageLimitMs(5000);
+        cAutoUpdate::setDownloadCapBytes(qint64(2) << 30);
         platform::setTimers(nullptr);
         platform::setMessageDialogs(nullptr);
         platform::setFileDialogs(nullptr);
