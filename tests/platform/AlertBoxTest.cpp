@@ -24,18 +24,27 @@ struct Seen {
     int textWidth = 0;  // of the explanation's label
     int lineSpacing = 0;
     int textHeight = 0;
+    int widestLine = 0;  // of the explanation's text
 };
 
-int laidOutLines(const QLabel& label) {
+// Laid out as the label lays out its text: wrapped only where words allow.
+struct LaidOut {
+    int lines = 0;
+    int widest = 0;  // the widest line
+};
+LaidOut laidOut(const QLabel& label) {
     QTextDocument doc;
     doc.setDefaultFont(label.font());
     doc.setDocumentMargin(0);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(option);
     doc.setHtml(label.text());
     doc.setTextWidth(label.contentsRect().width());
-    doc.size();  // lays it out
-    int lines = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
-    return lines;
+    LaidOut seen;
+    seen.widest = static_cast<int>(doc.idealWidth());
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) seen.lines += b.layout()->lineCount();
+    return seen;
 }
 
 // Runs `show`, which opens a modal box; looks at the box once it is up, then presses its first button.
@@ -43,7 +52,9 @@ Seen whileShown(const std::function<void()>& show) {
     Seen seen;
     whileModalBoxShown(show, [&](QMessageBox& box) {
         if (const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            seen.lines = laidOutLines(*text);
+            const LaidOut shown = laidOut(*text);
+            seen.lines = shown.lines;
+            seen.widestLine = shown.widest;
             seen.textWidth = text->width();
             seen.lineSpacing = text->fontMetrics().lineSpacing();
             seen.textHeight = text->height();
@@ -58,6 +69,8 @@ const QString kLonger = QStringLiteral(
     "The File Could Not Be Opened ... The folder holding it may have been moved, renamed or taken away while the "
     "program was running, or you may no longer have the right to read it. Choose the file again, or another one, "
     "and try once more; nothing in the grid has changed.");
+
+const QString kUnbroken = "/srv/data/" + QString(300, QLatin1Char('x')) + QStringLiteral("\U0001F600.csv");
 
 // What the test program answers the three-button dialog with, put back afterwards.
 class CancelAnswer : public platform::MessageDialogs {
@@ -100,6 +113,8 @@ TEST_F(AlertBox, OneSentenceTakesAtMostTwoLinesALongerTextWraps) {
          },
          1, 2},
         {"longer warning", [] { platform::messages().warning(kLonger); }, 3, 100},
+        // A path or a server's name with no blank breaks where the box ends rather than running off it.
+        {"unbroken run", [] { platform::messages().warning(kUnbroken); }, 3, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,5 +125,7 @@ TEST_F(AlertBox, OneSentenceTakesAtMostTwoLinesALongerTextWraps) {
         // About 420 px of text, whatever the heading's width.
         EXPECT_GE(seen.textWidth, platform::kAlertTextWidth);
         EXPECT_LE(seen.textWidth, platform::kAlertTextWidth + 80);
+        // Nothing runs past the label's edge.
+        EXPECT_LE(seen.widestLine, seen.textWidth);
     }
 }

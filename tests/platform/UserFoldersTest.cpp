@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -204,10 +205,6 @@ TEST(UserFolders, OwnersOnTheWayAreEveryFolderAndLinkPassed) {
     const std::vector<uid_t> base = system.ownersOnTheWay(dir.path().toStdString());
     ASSERT_GE(base.size(), 2u);
     EXPECT_EQ(base.front(), 0u);  // "/"
-    const std::string relative = QDir::current().relativeFilePath(dir.filePath(QStringLiteral("nobody"))).toStdString();
-    std::vector<uid_t> fromHere = system.ownersOnTheWay(QDir::currentPath().toStdString());
-    fromHere.insert(fromHere.end(), base.begin() + 1, base.end());
-    fromHere.push_back(kNobody);
 
     // In `added`: the way to the test's folder again from "/" (after a link to an absolute path).
     constexpr uid_t kWayAgain = uid_t(-1);
@@ -234,5 +231,10 @@ TEST(UserFolders, OwnersOnTheWayAreEveryFolderAndLinkPassed) {
         EXPECT_EQ(system.ownersOnTheWay(dir.filePath(QString::fromStdString(c.path)).toStdString()), expected);
     }
     SCOPED_TRACE("a relative path, from the current folder");
-    EXPECT_EQ(system.ownersOnTheWay(relative), fromHere);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("mine"))));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    std::vector<uid_t> fromHere = base;
+    fromHere.insert(fromHere.end(), {0, kNobody});
+    EXPECT_EQ(system.ownersOnTheWay("../nobody"), fromHere);
 }
