@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -229,21 +228,21 @@ void proceed(const ActionList::TaskItem& item, const Step& step) {
     case Opens::Starter: return;
     case Opens::FindDialog:
         if (wFind* d = wFind::Existing()) {
-            d->edtFind->setPlainText(step.input);
-            d->edtReplace->setPlainText(step.replace);
+            d->edtFind->setText(step.input);
+            d->edtReplace->setText(step.replace);
             d->pbProceed_Action();
         }
         return;
     case Opens::InsertDialog:
     case Opens::InsertDialogForRemove:
         if (wInsert* d = wInsert::Existing()) {
-            d->edtInsert->setPlainText(step.input);
+            d->edtInsert->setText(step.input);
             d->pbProceed_Action();
         }
         return;
     case Opens::ColumnsDialog:
         if (wColumns* d = wColumns::Existing()) {
-            d->edtFind->setPlainText(step.input);
+            d->edtFind->setText(step.input);
             d->pbProceed_Action();
         }
         return;

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 TaskDialog::TaskDialog(QWidget* parent, const QString& windowName, const QString& title)
@@ -25,8 +24,8 @@ QGroupBox* TaskDialog::addGroup(const QRect& r, const QString& caption) {
     return g;
 }
 
-QPlainTextEdit* TaskDialog::addTextArea(QGroupBox* group, const QRect& r) {
-    auto* e = new QPlainTextEdit(group);
+platform::TextArea* TaskDialog::addTextArea(QGroupBox* group, const QRect& r) {
+    auto* e = new platform::TextArea(group);
     e->setGeometry(r.translated(-group->geometry().topLeft()));
     e->setFont(ViewFonts::font(QStringLiteral("System")));
     e->setTabChangesFocus(true);

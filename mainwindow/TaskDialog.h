@@ -5,13 +5,13 @@
 #include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 #include "mainwindow/ActionTable.h"
+#include "platform/TextArea.h"
 
 #include <QDialog>
 #include <QRect>
 
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class wMain;
 
@@ -35,7 +35,7 @@ protected:
 
     // Controls at window coordinates, also inside a group box.
     QGroupBox* addGroup(const QRect& r, const QString& caption);
-    QPlainTextEdit* addTextArea(QGroupBox* group, const QRect& r);
+    platform::TextArea* addTextArea(QGroupBox* group, const QRect& r);
     QLabel* addHint(const QRect& r, const QString& text);
 
     // Adds Proceed and Cancel at the given top (taller on platform "L") and fixes the size.

@@ -6,7 +6,6 @@
 #include "mainwindow/ColumnList.h"
 #include "mainwindow/wMain.h"
 
-#include <QPlainTextEdit>
 
 wColumns::wColumns(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Columns"), QStringLiteral("Columns")) {
     grp1 = addGroup({20, 6, 264, 95}, QStringLiteral("Enter Column Numbers to Search"));
@@ -18,7 +17,7 @@ wColumns::wColumns(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("C
 void wColumns::pbProceed_Action() {
     wMain* w = idleMain();
     if (!w) return;
-    const QString text = edtFind->toPlainText();
+    const QString text = edtFind->text();
     // A refused list leaves the dialog as it is, flag included, so its opener still closes it.
     if (ColumnList::parse(text, w->lstGrid->ColumnCount()).empty()) {
         mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Please Enter Valid Column Numbers ..."));

@@ -5,7 +5,7 @@
 class wColumns : public SingleTaskDialog<wColumns> {
     Q_OBJECT
 public:
-    QPlainTextEdit* edtFind = nullptr;
+    platform::TextArea* edtFind = nullptr;
     QLabel* StaticText1 = nullptr;
 
     void pbProceed_Action() override;

@@ -5,7 +5,6 @@
 #include "mainwindow/wMain.h"
 
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -38,8 +37,8 @@ wFind::wFind(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Find"),
 void wFind::pbProceed_Action() {
     wMain* w = idleMain();
     if (!w) return;
-    if (startTask(*w, ActionTable::Dialog::Find, mCodeBaseGlv::GETpFindNumber(), edtFind->toPlainText(),
-                  edtReplace->toPlainText()))
+    if (startTask(*w, ActionTable::Dialog::Find, mCodeBaseGlv::GETpFindNumber(), edtFind->text(),
+                  edtReplace->text()))
         mCodeBaseGlv::SETpFindVisible(false);
 }
 

@@ -5,9 +5,9 @@
 class wFind : public SingleTaskDialog<wFind> {
     Q_OBJECT
 public:
-    QPlainTextEdit* edtFind = nullptr;
+    platform::TextArea* edtFind = nullptr;
     QGroupBox* grp2 = nullptr;
-    QPlainTextEdit* edtReplace = nullptr;
+    platform::TextArea* edtReplace = nullptr;
 
     void pbProceed_Action() override;
 

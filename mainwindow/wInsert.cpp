@@ -3,7 +3,6 @@
 #include "app/mCodeBaseGlv.h"
 #include "mainwindow/wMain.h"
 
-#include <QPlainTextEdit>
 
 wInsert::wInsert(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Insert"), QStringLiteral("Insert")) {
     grp1 = addGroup({20, 6, 264, 95}, QStringLiteral("Text"));
@@ -14,7 +13,7 @@ wInsert::wInsert(QWidget* parent) : SingleTaskDialog(parent, QStringLiteral("Ins
 void wInsert::pbProceed_Action() {
     wMain* w = idleMain();
     if (!w) return;
-    if (startTask(*w, ActionTable::Dialog::Insert, mCodeBaseGlv::GETpInsertNumber(), edtInsert->toPlainText()))
+    if (startTask(*w, ActionTable::Dialog::Insert, mCodeBaseGlv::GETpInsertNumber(), edtInsert->text()))
         mCodeBaseGlv::SETpInsertVisible(false);
 }
 

@@ -5,7 +5,7 @@
 class wInsert : public SingleTaskDialog<wInsert> {
     Q_OBJECT
 public:
-    QPlainTextEdit* edtInsert = nullptr;
+    platform::TextArea* edtInsert = nullptr;
 
     void pbProceed_Action() override;
 

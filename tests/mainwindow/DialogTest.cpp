@@ -6,12 +6,15 @@
 #include "support/Recorders.h"
 #include "app/mCodeBaseCsh.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMimeData>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -182,8 +185,8 @@ TEST_F(Dialogs, ProceedHandsTheTypedTextsToItsTaskAndClearsTheFlag) {
     doubleClick(kReplaceText);
     wFind* d = wFind::Existing();
     ASSERT_NE(d, nullptr);
-    d->edtFind->setPlainText(QStringLiteral(" a\nb "));
-    d->edtReplace->setPlainText(QStringLiteral("c"));
+    d->edtFind->setText(QStringLiteral(" a\nb "));
+    d->edtReplace->setText(QStringLiteral("c"));
     click(d->pbProceed);
     ASSERT_EQ(dialogStarts.size(), 1u);
     EXPECT_EQ(dialogStarts[0].dialog, ActionTable::Dialog::Find);
@@ -242,6 +245,63 @@ TEST_F(Dialogs, AProceedThatStartsNothingKeepsTheDialogAndItsFlag) {
     EXPECT_FALSE(w->busy());
 }
 
+// Every box of the task dialogs takes a paste of nothing as nothing (Qt 6.4's own paste ends the
+// program on it), and hands its text on exactly, a pasted one or a line of a million characters.
+TEST_F(Dialogs, EachBoxTakesAnEmptyPasteAsNothingAndHandsOnItsTextExactly) {
+    struct Box {
+        const char* name;
+        QString item;
+        std::function<QDialog*()> dialog;
+        std::function<platform::TextArea*()> box;
+        // The task's input that the box fills.
+        QString ActionTable::DialogInput::*input;
+        QString line;
+    };
+    const QString letters = QString(1'000'000, u'q');
+    const Box boxes[] = {
+        {"Insert", kRemoveText, [] { return wInsert::Existing(); }, [] { return wInsert::Existing()->edtInsert; },
+         &ActionTable::DialogInput::text, letters},
+        {"Find", kFindContains, [] { return wFind::Existing(); }, [] { return wFind::Existing()->edtFind; },
+         &ActionTable::DialogInput::text, letters},
+        {"Replace", kReplaceText, [] { return wFind::Existing(); }, [] { return wFind::Existing()->edtReplace; },
+         &ActionTable::DialogInput::replacement, letters},
+        {"Columns", kSpecific, [] { return wColumns::Existing(); }, [] { return wColumns::Existing()->edtFind; },
+         &ActionTable::DialogInput::text, QStringLiteral("1,").repeated(500'000)},
+    };
+    const QString pasted = QStringLiteral(" 2\u00A03\n");
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        doubleClick(b.item);
+        ASSERT_NE(b.dialog(), nullptr);
+        platform::TextArea* box = b.box();
+        box->setText(QStringLiteral("1"));
+        box->moveCursor(QTextCursor::End);
+        for (QMimeData* nothing : {new QMimeData, new QMimeData}) {
+            QGuiApplication::clipboard()->setMimeData(nothing);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        EXPECT_TRUE(b.dialog()->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("1"));
+
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), u'1' + pasted);
+        click(static_cast<TaskDialog*>(b.dialog())->pbProceed);
+        ASSERT_FALSE(dialogStarts.empty());
+        EXPECT_EQ(dialogStarts.back().input.*b.input, u'1' + pasted);
+        w->endJob();
+
+        box->setText(b.line);
+        click(static_cast<TaskDialog*>(b.dialog())->pbProceed);
+        EXPECT_TRUE(dialogStarts.back().input.*b.input == b.line);
+        w->endJob();
+        b.dialog()->close();
+        flushDeletes();
+    }
+    EXPECT_EQ(dialogStarts.size(), 8u);
+}
+
 TEST_F(Dialogs, ColumnsProceedNeedsADataColumn) {
     RecordMessages messages;
     mCodeBaseGlv::SETpColumnString(QStringLiteral("earlier "));
@@ -251,7 +311,7 @@ TEST_F(Dialogs, ColumnsProceedNeedsADataColumn) {
     // The grid has data columns 1 to 3.
     for (const char* refused : {"", "0", " ", "4", "0 4 x", "-1"}) {
         messages.clear();
-        d->edtFind->setPlainText(QString::fromLatin1(refused));
+        d->edtFind->setText(QString::fromLatin1(refused));
         click(d->pbProceed);
         EXPECT_TRUE(dialogStarts.empty()) << refused;
         ASSERT_EQ(messages.all().size(), 1u) << refused;
@@ -263,7 +323,7 @@ TEST_F(Dialogs, ColumnsProceedNeedsADataColumn) {
     }
 
     messages.clear();
-    d->edtFind->setPlainText(QStringLiteral("3,1\n"));
+    d->edtFind->setText(QStringLiteral("3,1\n"));
     click(d->pbProceed);
     EXPECT_TRUE(messages.all().empty());
     ASSERT_EQ(dialogStarts.size(), 1u);
@@ -276,7 +336,7 @@ TEST_F(Dialogs, ColumnsProceedNeedsADataColumn) {
 
     // While that job runs, Proceed is silent.
     messages.clear();
-    d->edtFind->setPlainText(QString());
+    d->edtFind->setText(QString());
     click(d->pbProceed);
     EXPECT_TRUE(messages.all().empty());
     EXPECT_EQ(dialogStarts.size(), 1u);
@@ -286,7 +346,7 @@ TEST_F(Dialogs, CancelResetsTheHandOverAndClosesTheInstance) {
     doubleClick(kRemoveText);
     wInsert* in = wInsert::Existing();
     ASSERT_NE(in, nullptr);
-    in->edtInsert->setPlainText(QStringLiteral("typed"));
+    in->edtInsert->setText(QStringLiteral("typed"));
     click(in->pbCancel);
     EXPECT_EQ(wInsert::Existing(), nullptr);
     EXPECT_FALSE(mCodeBaseGlv::GETpInsertVisible());
@@ -295,7 +355,7 @@ TEST_F(Dialogs, CancelResetsTheHandOverAndClosesTheInstance) {
     // The next double click shows a fresh instance at once.
     doubleClick(kRemoveText);
     ASSERT_NE(wInsert::Existing(), nullptr);
-    EXPECT_TRUE(wInsert::Existing()->edtInsert->toPlainText().isEmpty());
+    EXPECT_TRUE(wInsert::Existing()->edtInsert->text().isEmpty());
     EXPECT_EQ(mCodeBaseGlv::GETpInsertNumber(), 3);
 }
 

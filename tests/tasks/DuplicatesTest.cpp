@@ -3,7 +3,6 @@
 #include "mainwindow/wColumns.h"
 #include "tasks/find/Duplicates.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -41,7 +40,7 @@ protected:
         w->sListSelected(QStringLiteral("Show Duplicate Rows - Specific Columns"), 2);
         wColumns* dialog = wColumns::Existing();
         ASSERT_NE(dialog, nullptr);
-        dialog->edtFind->setPlainText(columns);
+        dialog->edtFind->setText(columns);
         dialog->pbProceed_Action();
         ASSERT_TRUE(platform::waitForThreads(60000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

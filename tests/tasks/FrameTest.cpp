@@ -5,7 +5,6 @@
 #include "tasks/frame/GridTask.h"
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <stdexcept>
@@ -127,9 +126,9 @@ TEST_F(Frame, InputsAreTakenWhenTheTaskStarts) {
     w->sListSelected(QStringLiteral("Remove Text"), 2);
     wInsert* dialog = wInsert::Existing();
     ASSERT_NE(dialog, nullptr);
-    dialog->edtInsert->setPlainText(QStringLiteral("ab"));
+    dialog->edtInsert->setText(QStringLiteral("ab"));
     dialog->pbProceed_Action();
-    dialog->edtInsert->setPlainText(QStringLiteral("x"));
+    dialog->edtInsert->setText(QStringLiteral("x"));
     ASSERT_TRUE(platform::waitForThreads(60000));
     EXPECT_EQ(data(), (Rows{{"xy"}}));
 }
@@ -200,7 +199,7 @@ TEST_F(Frame, ADialogTaskHidesItsDialogAndClosesItAtTheEndAndNoOtherDialog) {
     w->sListSelected(QStringLiteral("Remove Text After ..."), 2);
     QPointer<wInsert> insert = wInsert::Existing();
     ASSERT_FALSE(insert.isNull());
-    insert->edtInsert->setPlainText(QStringLiteral("-"));
+    insert->edtInsert->setText(QStringLiteral("-"));
     insert->pbProceed_Action();
     EXPECT_TRUE(insert->isHidden());
     EXPECT_FALSE(mCodeBaseGlv::GETpInsertVisible());

@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -294,7 +293,7 @@ protected:
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->grp1->title(), caption);
-        d->edtInsert->setPlainText(typed);
+        d->edtInsert->setText(typed);
         QTest::mouseClick(d->pbProceed, Qt::LeftButton);
         ASSERT_TRUE(platform::waitForThreads(60000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
