@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -40,12 +45,13 @@ public:
                 if (n > 0) {
                     bytes = bytes.sliced(n);
                     server_.sent_ += n;
-                    server_.fullPolls_ = 0;
+                    if (fd_ == server_.newest_) server_.waitingForRoom_ = false;
                     continue;
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                     // The client's buffers and ours are full.
-                    if (!await(POLLOUT, &server_.fullPolls_)) return false;
+                    if (fd_ == server_.newest_) server_.waitingForRoom_ = true;
+                    if (!await(POLLOUT)) return false;
                     continue;
                 }
                 return closedByClient();
@@ -60,7 +66,7 @@ public:
         void reset() {
             const linger hard{1, 0};
             ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-            ::close(std::exchange(fd_, -1));
+            server_.closeEnd(fd_);
         }
         // Holds the line open until the client closes it.
         void holdUntilClosed() {
@@ -81,14 +87,11 @@ public:
         friend class RawHttpServer;
         Line(RawHttpServer& server, int fd) : server_(server), fd_(fd) {}
 
-        // Polls until the line is ready for `events`, counting the polls that found it not ready;
-        // false when the server stops first.
-        bool await(short events, std::atomic<int>* misses = nullptr) {
+        // Polls until the line is ready for `events`; false when the server stops first.
+        bool await(short events) {
             pollfd p{fd_, events, 0};
-            while (!server_.stop_) {
+            while (!server_.stop_)
                 if (::poll(&p, 1, 50) != 0) return true;
-                if (misses) ++*misses;
-            }
             return false;
         }
         bool closedByClient() {
@@ -148,18 +151,56 @@ public:
     int closedByClient() const { return closedByClient_; }
     // Body and header bytes sent on every line so far.
     qint64 sent() const { return sent_; }
-    // A script has found no room to send for two polls in a row (over 100 ms): the client takes
-    // nothing off its line.
-    bool stuck() const { return fullPolls_ >= 2; }
+
+    // The newest line as the kernel has it now, for a client on the caller's thread. The client
+    // runs in this process, so its end of the line is one of our own sockets: what it has taken
+    // is known exactly, and not guessed from how long the sender has waited.
+    struct LineState {
+        bool full = false;    // the script's last send found no room, and none has come since
+        qint64 waiting = 0;   // bytes at the client's end that it has not taken
+        qint64 taken = -1;    // bytes the client has taken off the line; -1 without a line
+    };
+    LineState lineState() {
+        std::lock_guard lock(mutex_);
+        LineState state;
+        if (newest_ < 0) return state;
+        pollfd p{newest_, POLLOUT, 0};
+        state.full = waitingForRoom_ && ::poll(&p, 1, 0) == 0;
+        if (!isClientEnd(clientEnd_) && !findClientEnd()) return state;
+        // Called on the client's thread, only bytes coming in move while this runs: the waiting
+        // bytes, the same before and after, show that none came in between.
+        for (;;) {
+            int before = 0;
+            int after = 0;
+            tcp_info info{};
+            socklen_t size = sizeof info;
+            if (::ioctl(clientEnd_, FIONREAD, &before) != 0 ||
+                ::getsockopt(clientEnd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+                size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received ||
+                ::ioctl(clientEnd_, FIONREAD, &after) != 0)
+                return state;
+            if (before == after) {
+                state.waiting = after;
+                state.taken = static_cast<qint64>(info.tcpi_bytes_received) - after;
+                return state;
+            }
+        }
+    }
 
 private:
     void acceptLines() {
         pollfd p{listener_, POLLIN, 0};
         while (!stop_) {
             if (::poll(&p, 1, 50) <= 0) continue;
-            const int fd = ::accept(listener_, nullptr, nullptr);
+            sockaddr_in client{};
+            socklen_t size = sizeof client;
+            const int fd = ::accept(listener_, reinterpret_cast<sockaddr*>(&client), &size);
             if (fd < 0) continue;
             std::lock_guard lock(mutex_);
+            newest_ = fd;
+            waitingForRoom_ = false;
+            client_ = client;
+            clientEnd_ = -1;
             lines_.emplace_back([this, fd] { serve(fd); });
         }
     }
@@ -184,7 +225,40 @@ private:
         }
         if (script) script(line);
         else line.send(wireHead(404, "Content-Length: 0\r\n"));
-        if (line.fd_ >= 0) ::close(line.fd_);
+        if (line.fd_ >= 0) closeEnd(line.fd_);
+    }
+    // Closes a line's end of ours; lineState() never looks at a number the system has handed on.
+    void closeEnd(int& fd) {
+        std::lock_guard lock(mutex_);
+        if (fd == newest_) newest_ = -1;
+        ::close(std::exchange(fd, -1));
+    }
+    static bool sameAddress(const sockaddr_in& a, const sockaddr_in& b) {
+        return a.sin_family == b.sin_family && a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;
+    }
+    // Whether `fd` is the client's end of the newest line: from its address to our listener.
+    bool isClientEnd(int fd) const {
+        if (fd < 0) return false;
+        sockaddr_in own{}, peer{};
+        socklen_t ownSize = sizeof own, peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 || ownSize != sizeof own ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 || peerSize != sizeof peer)
+            return false;
+        return sameAddress(own, client_) && peer.sin_port == htons(port_) && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    }
+    bool findClientEnd() {
+        clientEnd_ = -1;
+        DIR* fds = ::opendir("/proc/self/fd");
+        if (!fds) return false;
+        while (const dirent* entry = ::readdir(fds)) {
+            const int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && isClientEnd(fd)) {
+                clientEnd_ = fd;
+                break;
+            }
+        }
+        ::closedir(fds);
+        return clientEnd_ >= 0;
     }
 
     int listener_ = -1;
@@ -199,5 +273,8 @@ private:
     std::vector<QString> requested_;
     std::atomic<int> closedByClient_{0};
     std::atomic<qint64> sent_{0};
-    std::atomic<int> fullPolls_{0};
+    std::atomic<bool> waitingForRoom_{false};
+    std::atomic<int> newest_{-1};  // our end of the newest line while it is open
+    sockaddr_in client_{};         // the client's address on it
+    int clientEnd_ = -1;           // the client's end, once found
 };

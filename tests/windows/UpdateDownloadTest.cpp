@@ -444,17 +444,28 @@ TEST_F(UpdateDownload, SixtySecondsWithoutAByteEndTheDownload) {
 // On a disk slower than the line, the program holds no more of the body than a bounded buffer.
 // The first writes each wait, with the event loop running, until the host can send no more: what
 // it has sent beyond what was written stays under a fixed bound.
+// The host counts as stuck only when the client, its event loop turning again and again, takes
+// nothing of the bytes waiting at its end while the host has no room: a client that reads without
+// bound takes them in its next turn, however late its thread runs.
 TEST_F(UpdateDownload, AFastEndlessBodyIsReadNoFasterThanItIsWritten) {
     constexpr qint64 kBound = 32 * kMB;
+    constexpr int kIdleTurns = 100;
     qint64 mostAhead = 0;
     qint64 written = 0;
     InjectFileFault slowDisk([&](platform::FileStep step, qint64 offset) {
         if (step != platform::FileStep::Write) return 0;
         written = offset;
         if (offset < 4 * kMB) {
+            int idleTurns = 0;
+            qint64 taken = -1;
             // Past twice the bound the fault is plain; waiting longer would only take memory.
-            while (!raw.stuck() && raw.closedByClient() == 0 && raw.sent() - offset < 2 * kBound)
+            while (idleTurns < kIdleTurns && raw.closedByClient() == 0 && raw.sent() - offset < 2 * kBound) {
                 QCoreApplication::processEvents();
+                const RawHttpServer::LineState line = raw.lineState();
+                const bool idle = line.full && line.waiting > 0 && line.taken >= 0 && line.taken == taken;
+                idleTurns = idle ? idleTurns + 1 : 0;
+                taken = line.taken;
+            }
             mostAhead = std::max(mostAhead, raw.sent() - offset);
         }
         return 0;
