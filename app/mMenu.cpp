@@ -1,5 +1,7 @@
 #include "app/mMenu.h"
 
+#include "platform/TextArea.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -26,21 +28,22 @@ struct EditCommand {
     void (*line)(QLineEdit*);
     void (*text)(QTextEdit*);
     void (*plain)(QPlainTextEdit*);
+    void (*area)(platform::TextArea*);
 };
 
 const EditCommand kEditCommands[] = {
     {"EditUndo", true, [](QLineEdit* e) { e->undo(); }, [](QTextEdit* e) { e->undo(); },
-     [](QPlainTextEdit* e) { e->undo(); }},
+     [](QPlainTextEdit* e) { e->undo(); }, [](platform::TextArea* e) { e->undo(); }},
     {"EditCut", true, [](QLineEdit* e) { e->cut(); }, [](QTextEdit* e) { e->cut(); },
-     [](QPlainTextEdit* e) { e->cut(); }},
+     [](QPlainTextEdit* e) { e->cut(); }, [](platform::TextArea* e) { e->cut(); }},
     {"EditCopy", false, [](QLineEdit* e) { e->copy(); }, [](QTextEdit* e) { e->copy(); },
-     [](QPlainTextEdit* e) { e->copy(); }},
+     [](QPlainTextEdit* e) { e->copy(); }, [](platform::TextArea* e) { e->copy(); }},
     {"EditPaste", true, [](QLineEdit* e) { e->paste(); }, [](QTextEdit* e) { e->paste(); },
-     [](QPlainTextEdit* e) { e->paste(); }},
+     [](QPlainTextEdit* e) { e->paste(); }, [](platform::TextArea* e) { e->paste(); }},
     {"EditClear", true, [](QLineEdit* e) { e->del(); }, [](QTextEdit* e) { e->textCursor().removeSelectedText(); },
-     [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); }},
+     [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); }, [](platform::TextArea* e) { e->del(); }},
     {"EditSelectAll", false, [](QLineEdit* e) { e->selectAll(); }, [](QTextEdit* e) { e->selectAll(); },
-     [](QPlainTextEdit* e) { e->selectAll(); }},
+     [](QPlainTextEdit* e) { e->selectAll(); }, [](platform::TextArea* e) { e->selectAll(); }},
 };
 
 const EditCommand* editCommand(const QString& name) {
@@ -50,13 +53,15 @@ const EditCommand* editCommand(const QString& name) {
 }
 
 bool isTextField(QWidget* w) {
-    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<platform::TextArea*>(w);
 }
 
 bool isReadOnly(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
     if (auto* e = qobject_cast<QTextEdit*>(w)) return e->isReadOnly();
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly();
+    if (auto* e = qobject_cast<platform::TextArea*>(w)) return e->isReadOnly();
     return false;
 }
 
@@ -67,6 +72,7 @@ bool runEditCommand(const EditCommand& c) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) c.line(e);
     else if (auto* e = qobject_cast<QTextEdit*>(w)) c.text(e);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) c.plain(e);
+    else if (auto* e = qobject_cast<platform::TextArea*>(w)) c.area(e);
     else return false;
     return true;
 }

@@ -1,258 +1,462 @@
 #include "platform/TextArea.h"
 
-#include "platform/LinePieces.h"
-
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
+#include <cmath>
 
 namespace platform {
 namespace {
 
-constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
-
-// Characters the document takes as the end of a paragraph; "\r\n" is one.
-bool endsLine(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
-           c.unicode() == 0xFDD1;
-}
-
-bool pastesText(const QMimeData* source) { return source && source->hasText() && !source->text().isEmpty(); }
-
-bool isBackspace(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier);
-}
-
-bool isLineEnd(const QKeyEvent* e) {
-    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
-bool movesOneCharacter(QKeyEvent* e) {
-    return e->matches(QKeySequence::MoveToNextChar) || e->matches(QKeySequence::MoveToPreviousChar) ||
-           e->matches(QKeySequence::SelectNextChar) || e->matches(QKeySequence::SelectPreviousChar);
-}
+// Space between the frame and the text, as Qt's own text boxes leave it.
+constexpr int kMargin = 4;
+// How long a slice of laying out lines not yet in view may take on the event loop.
+constexpr int kLayoutSliceMs = 4;
 
 } // namespace
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChange, this, &TextArea::noteChange);
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { newEdit_ = true; });
+TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), lines_(*this) {
+    model_.setChangeListener([this](const TextChange& c) { textChange(c); });
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines_.setFont(font());
+    lines_.setWidth(viewport()->width() - 2 * kMargin);
 }
 
-bool TextArea::continuesLine(const QTextBlock& block) {
-    return block.previous().isValid() && block.blockFormat().boolProperty(kContinuesLine);
+TextArea::~TextArea() = default;
+
+// ---- the text as shown ----
+
+int TextArea::paragraphLength(int paragraph) const {
+    return int(model_.paragraphLength(paragraph)) + (paragraph == preeditParagraph_ ? int(preedit_.size()) : 0);
 }
 
-QString TextArea::text() const { return textBetween(0, document()->characterCount() - 1); }
-
-QString TextArea::textBetween(int from, int to) const {
+QString TextArea::paragraphText(int paragraph, int from, int length) const {
+    const QStringView line = model_.paragraph(paragraph);
+    if (paragraph != preeditParagraph_) return line.mid(from, length).toString();
+    const int at = int(model_.position() - model_.paragraphStart(paragraph));
+    const int size = int(preedit_.size());
+    const int end = from + length;
     QString out;
-    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-        const QString line = b.text();
-        const int start = b.position();
-        const int a = std::max(from - start, 0);
-        const int e = std::min<int>(to - start, int(line.size()));
-        if (e > a) out += QStringView(line).mid(a, e - a);
-        const int separator = start + int(line.size());
-        const QTextBlock next = b.next();
-        if (!next.isValid() || separator >= to) break;
-        if (separator >= from && !continuesLine(next)) out += u'\n';
+    out.reserve(length);
+    if (from < at) out += line.mid(from, std::min(end, at) - from);
+    const int a = std::max(from, at);
+    const int b = std::min(end, at + size);
+    // A line end in uncommitted text is shown as a blank: the line it would end is not there yet.
+    for (int i = a; i < b; ++i) {
+        const QChar c = preedit_[i - at];
+        out += c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ? QChar(u' ') : c;
     }
+    const int c = std::max(from, at + size);
+    if (c < end) out += line.mid(c - size, end - c);
     return out;
 }
 
+Qt::LayoutDirection TextArea::paragraphDirection(int paragraph) const {
+    return model_.direction(paragraph, layoutDirection());
+}
+
+int TextArea::shownOffset(int paragraph, qsizetype offset) const {
+    if (paragraph == preeditParagraph_ && offset > model_.position() - model_.paragraphStart(paragraph))
+        return int(offset + preedit_.size());
+    return int(offset);
+}
+
+qsizetype TextArea::modelOffset(int paragraph, int shown) const {
+    if (paragraph != preeditParagraph_) return shown;
+    const qsizetype at = model_.position() - model_.paragraphStart(paragraph);
+    if (shown <= at) return shown;
+    if (shown < at + preedit_.size()) return at;
+    return shown - preedit_.size();
+}
+
+int TextArea::shownCursor(int paragraph) const {
+    const qsizetype offset = model_.position() - model_.paragraphStart(paragraph);
+    return paragraph == preeditParagraph_ ? int(offset) + preeditCursor_ : int(offset);
+}
+
+TextArea::Row TextArea::rowOf(qsizetype position) {
+    const int p = model_.paragraphAt(position);
+    return {p, lines_.lineOf(p, shownOffset(p, position - model_.paragraphStart(p)))};
+}
+
+TextArea::Row TextArea::cursorRow() {
+    const int p = model_.paragraphAt(model_.position());
+    return {p, lines_.lineOf(p, shownCursor(p))};
+}
+
+qsizetype TextArea::positionOf(const Row& row, int shown) const {
+    return model_.paragraphStart(row.paragraph) + modelOffset(row.paragraph, shown);
+}
+
+bool TextArea::nextRow(Row& row) {
+    if (lines_.hasLine(row.paragraph, row.line + 1)) {
+        ++row.line;
+        return true;
+    }
+    if (row.paragraph + 1 >= model_.paragraphCount()) return false;
+    row = {row.paragraph + 1, 0};
+    return true;
+}
+
+bool TextArea::previousRow(Row& row) {
+    if (row.line > 0) {
+        --row.line;
+        return true;
+    }
+    if (row.paragraph == 0) return false;
+    row = {row.paragraph - 1, lines_.exactLineCount(row.paragraph - 1) - 1};
+    return true;
+}
+
+// ---- scrolling ----
+
+TextArea::Row TextArea::topRow() {
+    topPosition_ = std::clamp<qsizetype>(topPosition_, 0, model_.size());
+    return rowOf(topPosition_);
+}
+
+void TextArea::setTopRow(const Row& row) {
+    topPosition_ = positionOf(row, lines_.lineStart(row.paragraph, row.line));
+    updateScrollBar();
+    viewport()->update();
+}
+
+int TextArea::visibleRows() const {
+    return std::max(1, int((viewport()->height() - kMargin) / lines_.lineHeight()));
+}
+
+int TextArea::rowsFromTop(const Row& row, int most) {
+    Row r = topRow();
+    if (row.paragraph < r.paragraph || (row.paragraph == r.paragraph && row.line < r.line)) return -1;
+    int n = 0;
+    while ((r.paragraph != row.paragraph || r.line != row.line) && n <= most && nextRow(r)) ++n;
+    return n;
+}
+
+void TextArea::updateScrollBar() {
+    QScrollBar* bar = verticalScrollBar();
+    const int visible = visibleRows();
+    const int most = std::max(0, lines_.totalLines() - visible);
+    Row top = topRow();
+    int value = lines_.linesBefore(top.paragraph) + top.line;
+    // No room is left empty below the text while there is text above the view.
+    if (value > most) {
+        const auto [p, line] = lines_.lineAtNumber(most);
+        top = {p, line};
+        topPosition_ = positionOf(top, lines_.lineStart(p, line));
+        value = lines_.linesBefore(p) + line;
+        viewport()->update();
+    }
+    settingScrollBar_ = true;
+    bar->setRange(0, most);
+    bar->setPageStep(visible);
+    bar->setSingleStep(1);
+    bar->setValue(value);
+    settingScrollBar_ = false;
+}
+
+void TextArea::scrollContentsBy(int, int) {
+    if (settingScrollBar_) return;
+    const auto [p, line] = lines_.lineAtNumber(verticalScrollBar()->value());
+    setTopRow({p, line});
+}
+
+void TextArea::ensureCursorVisible() {
+    const Row cursor = cursorRow();
+    const int visible = visibleRows();
+    const int below = rowsFromTop(cursor, visible);
+    if (below < 0) {
+        setTopRow(cursor);
+    } else if (below >= visible) {
+        Row top = cursor;
+        for (int i = 1; i < visible && previousRow(top); ++i) {
+        }
+        setTopRow(top);
+    }
+}
+
+void TextArea::scheduleLayoutWork() {
+    if (isVisible() && lines_.hasWork() && !workTimer_.isActive()) workTimer_.start(0, this);
+}
+
+// ---- the text ----
+
 void TextArea::setText(const QString& text) {
-    QTextDocument* doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    c.select(QTextCursor::Document);
-    insertAt(c, text);
-    c.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
-    setTextCursor(QTextCursor(doc));
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
+    dropPreedit();
+    model_.setText(text);
+    topPosition_ = 0;
+    desiredX_ = -1;
+    updateScrollBar();
+    viewport()->update();
+    updateMicroFocus();
+    emit textChanged();
+    emit cursorPositionChanged();
 }
 
 void TextArea::insertText(const QString& text) {
-    QTextCursor c = textCursor();
-    c.beginEditBlock();
-    insertAt(c, text);
-    c.endEditBlock();
-    setTextCursor(c);
+    editText([&] { model_.insert(text); });
+}
+
+void TextArea::setSelection(int anchor, int position) {
+    dropPreedit();
+    model_.setSelection(anchor, position);
+    cursorMoved();
+}
+
+void TextArea::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    viewport()->update();
+}
+
+void TextArea::textChange(const TextChange& c) {
+    ++edits_;
+    const int first = c.firstParagraph;
+    const int offset = int(c.from - model_.paragraphStart(first));
+    if (c.paragraphsBefore != 1 || c.paragraphsAfter != 1)
+        lines_.replaceParagraphs(first + 1, c.paragraphsBefore - 1, c.paragraphsAfter - 1);
+    lines_.editParagraph(first, offset, int(c.firstLengthBefore) - offset, int(model_.paragraphLength(first)) - offset);
+    if (topPosition_ >= c.from + c.removed)
+        topPosition_ += c.added - c.removed;
+    else if (topPosition_ > c.from)
+        topPosition_ = c.from;
+    scheduleLayoutWork();
+}
+
+void TextArea::editText(const std::function<void()>& edit) {
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
+    dropPreedit();
+    const quint64 before = edits_;
+    const qsizetype position = model_.position();
+    edit();
+    desiredX_ = -1;
+    restartBlink();
     ensureCursorVisible();
+    updateScrollBar();
+    viewport()->update();
+    updateMicroFocus();
+    if (edits_ != before) emit textChanged();
+    if (model_.position() != position) emit cursorPositionChanged();
 }
 
-void TextArea::insertAt(QTextCursor& cursor, QStringView text) {
-    cursor.removeSelectedText();
-    const int from = cursor.position();
-    // A line end typed into a piece ends the line: the block it starts continues nothing.
-    QTextBlockFormat lineStart = cursor.blockFormat();
-    lineStart.clearProperty(kContinuesLine);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!endsLine(text[i])) continue;
-        if (i > start) cursor.insertText(text.mid(start, i - start).toString());
-        cursor.insertBlock(lineStart);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+void TextArea::cursorMoved(bool keepDesiredX) {
+    if (!keepDesiredX) desiredX_ = -1;
+    restartBlink();
+    ensureCursorVisible();
+    viewport()->update();
+    updateMicroFocus();
+    emit cursorPositionChanged();
+}
+
+void TextArea::moveCursor(qsizetype position, bool keepAnchor) {
+    dropPreedit();
+    model_.moveTo(position, keepAnchor);
+    cursorMoved();
+}
+
+void TextArea::dropPreedit() {
+    if (preedit_.isEmpty()) return;
+    const int p = preeditParagraph_;
+    const int at = int(model_.position() - model_.paragraphStart(p));
+    const int size = int(preedit_.size());
+    preedit_.clear();
+    preeditFormats_.clear();
+    preeditParagraph_ = -1;
+    lines_.editParagraph(p, at, size, 0);
+    scheduleLayoutWork();
+    viewport()->update();
+}
+
+void TextArea::restartBlink() {
+    cursorOn_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        blinkTimer_.start(flash / 2, this);
+    else
+        blinkTimer_.stop();
+    viewport()->update();
+}
+
+// ---- geometry ----
+
+qreal TextArea::cursorX() {
+    const Row row = cursorRow();
+    const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
+    return w.layout->lineAt(0).cursorToX(shownCursor(row.paragraph) - w.base);
+}
+
+qsizetype TextArea::positionInRow(const Row& row, qreal x) {
+    const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
+    int shown = w.base + w.layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    // Past the end of a line that wraps at a blank, the cursor stays before the blank, on the line.
+    const int end = lines_.lineEnd(row.paragraph, row.line);
+    if (shown >= end && end < paragraphLength(row.paragraph) && end > w.base) {
+        const QString last = paragraphText(row.paragraph, end - 1, 1);
+        if (last.size() == 1 && last[0].isSpace()) shown = end - 1;
     }
-    if (start < text.size()) cursor.insertText(text.mid(start).toString());
-    cutLongLines(from, cursor.position());
+    return positionOf(row, shown);
 }
 
-void TextArea::cutLongLines(int from, int to) {
-    QTextDocument* doc = document();
-    QTextBlockFormat piece;
-    piece.setProperty(kContinuesLine, true);
-    int at = from;
-    while (at <= to) {
-        const QTextBlock b = doc->findBlock(at);
-        if (!b.isValid()) break;
-        const QString line = b.text();
-        const QList<qsizetype> cuts = linePieceCuts(line);
-        // From the last cut back, so that the earlier offsets still hold.
-        for (auto i = cuts.size(); i-- > 0;) {
-            QTextCursor c(doc);
-            c.setPosition(b.position() + int(cuts[i]));
-            c.insertBlock(piece);
+int TextArea::positionAt(const QPoint& point) {
+    Row row = topRow();
+    const int steps = int(std::floor((point.y() - kMargin) / lines_.lineHeight()));
+    for (int i = 0; i < steps && nextRow(row); ++i) {
+    }
+    return int(positionInRow(row, point.x() - kMargin));
+}
+
+QRect TextArea::positionRect(qsizetype position) {
+    const Row row = rowOf(position);
+    const bool isCursor = position == model_.position();
+    const int shown = isCursor ? shownCursor(row.paragraph)
+                               : shownOffset(row.paragraph, position - model_.paragraphStart(row.paragraph));
+    const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
+    const qreal x = w.layout->lineAt(0).cursorToX(shown - w.base);
+    const int below = rowsFromTop(row, visibleRows() + 1);
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const qreal y = kMargin + (below < 0 ? -lines_.lineHeight() : below * lines_.lineHeight());
+    return QRectF(kMargin + x, y, width, lines_.lineHeight()).toAlignedRect();
+}
+
+QRect TextArea::cursorRect() { return positionRect(model_.position()); }
+
+// ---- painting ----
+
+void TextArea::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(palette().color(group, QPalette::Text));
+    QTextLayout::FormatRange selected;
+    selected.format.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const Row cursor = cursorRow();
+    const bool showCursor = cursorOn_ && hasFocus() && !readOnly_ && (preedit_.isEmpty() || preeditCursorVisible_);
+    const Row drop = dropPosition_ >= 0 ? rowOf(dropPosition_) : Row{-1, 0};
+    const qreal height = lines_.lineHeight();
+
+    Row row = topRow();
+    qreal y = kMargin;
+    while (y < viewport()->height()) {
+        const int p = row.paragraph;
+        const int wanted = int(std::ceil((viewport()->height() - y) / height));
+        int count = 1;
+        while (count < wanted && lines_.hasLine(p, row.line + count)) ++count;
+
+        QList<QTextLayout::FormatRange> formats;
+        if (p == preeditParagraph_) {
+            const int at = int(model_.position() - model_.paragraphStart(p));
+            for (const QInputMethodEvent::Attribute& a : preeditFormats_) {
+                QTextLayout::FormatRange r;
+                r.start = at + a.start;
+                r.length = a.length;
+                r.format = a.value.value<QTextFormat>().toCharFormat();
+                formats.append(r);
+            }
         }
-        to += int(cuts.size());
-        at = b.position() + int(line.size()) + int(cuts.size()) + 1;
+        const WrappedLines::Window w = lines_.window(p, row.line, count, formats);
+        const int shownEnd = lines_.lineEnd(p, row.line + count - 1);
+
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype start = model_.paragraphStart(p);
+        const qsizetype end = start + model_.paragraphLength(p);
+        if (model_.hasSelection() && model_.selectionStart() <= end && model_.selectionEnd() > start) {
+            const int from = shownOffset(p, std::max(model_.selectionStart(), start) - start);
+            // A selected line end shows as a little selected room after the line.
+            const int to = model_.selectionEnd() > end ? paragraphLength(p) + 1
+                                                       : shownOffset(p, model_.selectionEnd() - start);
+            QTextLayout::FormatRange r = selected;
+            r.start = std::max(from - w.base, 0);
+            r.length = std::min(to, shownEnd + 1) - w.base - r.start;
+            if (r.length > 0) selections.append(r);
+        }
+        const QPointF origin(kMargin, y);
+        w.layout->draw(&painter, origin, selections, event->rect());
+        const auto holds = [&](const Row& r) { return r.paragraph == p && r.line >= w.firstLine && r.line < w.firstLine + count; };
+        if (showCursor && holds(cursor)) w.layout->drawCursor(&painter, origin, shownCursor(p) - w.base, cursorWidth);
+        if (holds(drop)) w.layout->drawCursor(&painter, origin, shownOffset(p, dropPosition_ - start) - w.base, cursorWidth);
+
+        y += count * height;
+        row.line += count - 1;
+        if (!nextRow(row)) break;
     }
 }
 
-void TextArea::noteChange(int position, int removed, int added) {
-    const bool queued = changedFrom_ >= 0;
-    if (!queued) {
-        changedFrom_ = position;
-        changedTo_ = position + added;
+// ---- events ----
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    lines_.setWidth(viewport()->width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    updateScrollBar();
+    scheduleLayoutWork();
+}
+
+void TextArea::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    updateScrollBar();
+    scheduleLayoutWork();
+}
+
+void TextArea::hideEvent(QHideEvent* event) {
+    workTimer_.stop();
+    QAbstractScrollArea::hideEvent(event);
+}
+
+void TextArea::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        lines_.setFont(font());
+    } else if (event->type() == QEvent::LayoutDirectionChange) {
+        lines_.reset();
     } else {
-        if (changedTo_ >= position + removed) changedTo_ += added - removed;
-        changedFrom_ = std::min(changedFrom_, position);
-        changedTo_ = std::max(changedTo_, position + added);
-    }
-    if (!queued) QMetaObject::invokeMethod(this, &TextArea::cutChangedLines, Qt::QueuedConnection);
-}
-
-void TextArea::cutChangedLines() {
-    const int last = document()->characterCount() - 1;
-    const int from = std::clamp(changedFrom_, 0, last);
-    const int to = std::clamp(changedTo_, from, last);
-    changedFrom_ = changedTo_ = -1;
-    if (!std::exchange(newEdit_, false)) return;
-    bool tooLong = false;
-    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to && !tooLong; b = b.next())
-        tooLong = b.length() - 1 > kLongestWholeLine;
-    if (!tooLong) return;
-    // Undone together with the edit that made the line long.
-    QTextCursor c(document());
-    c.joinPreviousEditBlock();
-    cutLongLines(from, to);
-    c.endEditBlock();
-    // The cuts are no edit of the user's to cut after.
-    newEdit_ = false;
-}
-
-bool TextArea::onlyACutBetween(int from, int to) const {
-    if (std::abs(to - from) != 1) return false;
-    const QTextBlock b = document()->findBlock(std::max(from, to));
-    return b.position() == std::max(from, to) && continuesLine(b);
-}
-
-bool TextArea::canInsertFromMimeData(const QMimeData* source) const { return !isReadOnly() && pastesText(source); }
-
-void TextArea::insertFromMimeData(const QMimeData* source) {
-    if (isReadOnly() || !pastesText(source)) return;
-    insertText(source->text());
-}
-
-QMimeData* TextArea::createMimeDataFromSelection() const {
-    const QTextCursor c = textCursor();
-    auto* data = new QMimeData;
-    data->setText(textBetween(c.selectionStart(), c.selectionEnd()));
-    return data;
-}
-
-bool TextArea::mayMakeALineTooLong(const QKeyEvent* event) const {
-    const QTextCursor c = textCursor();
-    QTextBlock first = document()->findBlock(c.selectionStart());
-    QTextBlock last = document()->findBlock(c.selectionEnd());
-    if (c.selectionStart() == first.position() && first.previous().isValid()) first = first.previous();
-    if (c.selectionEnd() == last.position() + last.length() - 1 && last.next().isValid()) last = last.next();
-    const int kept = last.position() + last.length() - 1 - first.position() - (c.selectionEnd() - c.selectionStart());
-    return kept + event->text().size() > kLongestWholeLine;
-}
-
-void TextArea::keyPressEvent(QKeyEvent* event) {
-    if (isReadOnly() || !mayMakeALineTooLong(event)) {
-        editByKey(event);
         return;
     }
-    // The line is cut before anything lays it out, and one undo takes back both.
-    QTextCursor c = textCursor();
-    const int from = document()->findBlock(c.selectionStart()).previous().position();
-    c.beginEditBlock();
-    editByKey(event);
-    const QTextBlock at = textCursor().block();
-    cutLongLines(std::min(std::max(from, 0), at.position()), at.position() + at.length() - 1);
-    c.endEditBlock();
+    updateScrollBar();
+    scheduleLayoutWork();
+    viewport()->update();
 }
 
-void TextArea::editByKey(QKeyEvent* event) {
-    if (!isReadOnly()) {
-        if (isLineEnd(event)) {
-            insertText(QStringLiteral("\n"));
-            event->accept();
-            return;
-        }
-        // Backspace and Delete next to a cut take the character beyond it.
-        QTextCursor c = textCursor();
-        if (!c.hasSelection()) {
-            QTextBlock b = c.block();
-            int at = c.position();
-            if (isBackspace(event)) {
-                while (at == b.position() && continuesLine(b)) {
-                    b = b.previous();
-                    at = b.position() + b.length() - 1;
-                }
-            } else if (event->matches(QKeySequence::Delete)) {
-                while (at == b.position() + b.length() - 1 && continuesLine(b.next())) {
-                    b = b.next();
-                    at = b.position();
-                }
-            }
-            if (at != c.position()) {
-                c.setPosition(at);
-                setTextCursor(c);
-            }
-        }
+void TextArea::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void TextArea::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blinkTimer_.stop();
+    cursorOn_ = false;
+    viewport()->update();
+}
+
+void TextArea::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blinkTimer_.timerId()) {
+        cursorOn_ = !cursorOn_;
+        viewport()->update();
+    } else if (event->timerId() == workTimer_.timerId()) {
+        if (!lines_.work(QDeadlineTimer(kLayoutSliceMs))) workTimer_.stop();
+        updateScrollBar();
+    } else if (event->timerId() == tripleClickTimer_.timerId()) {
+        tripleClickTimer_.stop();
+    } else if (event->timerId() == autoScrollTimer_.timerId()) {
+        autoScroll();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
     }
-    if (!movesOneCharacter(event)) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    // A step that only crossed a cut goes on by one character the same way.
-    const QTextCursor::MoveMode mode =
-        event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar)
-            ? QTextCursor::KeepAnchor
-            : QTextCursor::MoveAnchor;
-    int from = textCursor().position();
-    QPlainTextEdit::keyPressEvent(event);
-    QTextCursor c = textCursor();
-    while (onlyACutBetween(from, c.position())) {
-        const bool forward = c.position() > from;
-        from = c.position();
-        if (!c.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter, mode)) break;
-    }
-    if (c != textCursor()) setTextCursor(c);
 }
 
 } // namespace platform

@@ -275,7 +275,7 @@ TEST_F(Dialogs, EachBoxTakesAnEmptyPasteAsNothingAndHandsOnItsTextExactly) {
         ASSERT_NE(b.dialog(), nullptr);
         platform::TextArea* box = b.box();
         box->setText(QStringLiteral("1"));
-        box->moveCursor(QTextCursor::End);
+        box->setCursorPosition(1);
         for (QMimeData* nothing : {new QMimeData, new QMimeData}) {
             QGuiApplication::clipboard()->setMimeData(nothing);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -300,6 +300,44 @@ TEST_F(Dialogs, EachBoxTakesAnEmptyPasteAsNothingAndHandsOnItsTextExactly) {
         flushDeletes();
     }
     EXPECT_EQ(dialogStarts.size(), 8u);
+}
+
+// A line end before a line long enough to wrap over hundreds of rows stays, whatever the keys do
+// to the text after it: the Find box hands the task exactly the text it shows.
+TEST_F(Dialogs, TheFindBoxKeepsALineEndBeforeALongLineByEveryKeyRoute) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::TextArea*)> last;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Delete", [](platform::TextArea* b) { QTest::keyClick(b, Qt::Key_Delete); }, QStringLiteral("x\n")},
+        {"a letter typed", [](platform::TextArea* b) { QTest::keyClick(b, Qt::Key_Q); }, QStringLiteral("x\nq")},
+        {"Ctrl+X", [](platform::TextArea* b) { QTest::keyClick(b, Qt::Key_X, Qt::ControlModifier); }, QStringLiteral("x\n")},
+        {"Backspace", [](platform::TextArea* b) { QTest::keyClick(b, Qt::Key_Backspace); }, QStringLiteral("x\n")},
+    };
+    const QString letters(4097, u'q');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doubleClick(kFindContains);
+        wFind* d = wFind::Existing();
+        ASSERT_NE(d, nullptr);
+        platform::TextArea* box = d->edtFind;
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\n") + letters);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(box->selectedText() == letters);
+        c.last(box);
+        EXPECT_EQ(box->text(), c.text);
+        click(d->pbProceed);
+        ASSERT_FALSE(dialogStarts.empty());
+        EXPECT_EQ(dialogStarts.back().input.text, c.text);
+        w->endJob();
+        d->close();
+        flushDeletes();
+    }
 }
 
 TEST_F(Dialogs, ColumnsProceedNeedsADataColumn) {

@@ -5,8 +5,10 @@
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
+#include "platform/TextArea.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -282,6 +284,30 @@ TEST_F(MainWindowCommands, EditItemsActOnTheFocusedTextField) {
     EXPECT_EQ(field->text(), "");
     item("EditUndo")->trigger();
     EXPECT_EQ(field->text(), "some text");
+    // The task dialogs' text box too.
+    auto* box = new platform::TextArea(&sheet);
+    box->setText(QStringLiteral("box\ntext"));
+    box->show();
+    box->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(item("EditSelectAll")->isEnabled());
+    item("EditSelectAll")->trigger();
+    EXPECT_EQ(box->selectedText(), QStringLiteral("box\ntext"));
+    item("EditCut")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("box\ntext"));
+    EXPECT_EQ(box->text(), QString());
+    item("EditPaste")->trigger();
+    item("EditPaste")->trigger();
+    EXPECT_EQ(box->text(), QStringLiteral("box\ntextbox\ntext"));
+    box->setSelection(0, 4);
+    item("EditClear")->trigger();
+    EXPECT_EQ(box->text(), QStringLiteral("textbox\ntext"));
+    item("EditUndo")->trigger();
+    EXPECT_EQ(box->text(), QStringLiteral("box\ntextbox\ntext"));
+    box->setReadOnly(true);
+    QCoreApplication::processEvents();
+    item("EditClear")->trigger();
+    EXPECT_EQ(box->text(), QStringLiteral("box\ntextbox\ntext"));
     // A window of the main window's passes its commands on to it.
     started->clear();
     item("FileOpenTAB")->trigger();
