@@ -118,6 +118,18 @@ protected:
         if (!w) return ::testing::AssertionFailure() << "the window closed itself: the download succeeded";
         return ::testing::AssertionSuccess();
     }
+
+    // Waits for the bar to stand at exactly `bytes`. The megabyte line is rounded, so it reads its
+    // final text while the last few kilobytes are still on their way.
+    static ::testing::AssertionResult barReaches(const QPointer<wAutoUpdate>& w, qint64 bytes) {
+        if (QTest::qWaitFor([&] { return !w || w->pbDownload->value() == bytes; }, 20000) && w)
+            return ::testing::AssertionSuccess();
+        if (!w) return ::testing::AssertionFailure() << "the window closed before the bar reached " << bytes;
+        return ::testing::AssertionFailure() << "the bar stands at " << w->pbDownload->value() << " of "
+                                             << w->pbDownload->maximum() << ", not " << bytes << " | "
+                                             << w->stProgress->text().toStdString() << " | "
+                                             << w->stTitle->text().toStdString();
+    }
 };
 
 TEST_F(UpdateDownload, WindowDesign) {
@@ -152,15 +164,14 @@ TEST_F(UpdateDownload, KnownSizeShowsMegabytesAndTheFileAppearsWhole) {
     file.body = bytes(10 * kMB);
     file.sendFirst = 3 * kMB / 2;
     file.stallAfterFirst = true;
-    wAutoUpdate* w = start(file);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "1.5MB of 10 MB"; }, 5000))
-        << w->stProgress->text().toStdString() << " | " << w->stTitle->text().toStdString();
-    EXPECT_EQ(w->pbDownload->maximum(), 10 * kMB);
-    EXPECT_EQ(w->pbDownload->value(), 3 * kMB / 2);
+    const QPointer<wAutoUpdate> window = start(file);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(barReaches(window, 3 * kMB / 2));
+    EXPECT_EQ(window->pbDownload->maximum(), 10 * kMB);
+    EXPECT_EQ(window->stProgress->text(), "1.5MB of 10 MB");
+    EXPECT_EQ(window->stTitle->text(), "Vellumax 2.0 <Linux>");
     EXPECT_FALSE(QFile::exists(target()));  // only a whole file takes the chosen name
 
-    QPointer<wAutoUpdate> window = w;
     server.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wAutoUpdate::Existing(); }, 5000));
     QFile saved(target());
@@ -175,15 +186,20 @@ TEST_F(UpdateDownload, KnownSizeShowsMegabytesAndTheFileAppearsWhole) {
 
 TEST_F(UpdateDownload, UnknownSizeShowsABusyBar) {
     LocalHttpServer::Reply file;
+    // No bar counts the bytes of a size not known, so the first part is the smallest count shown
+    // as 0.5MB: the line reads that only once every byte of it has come.
+    constexpr qint64 kFirst = 519046;
+    ASSERT_EQ(wAutoUpdate::fMegabytes(kFirst - 1), "0.49");
+    ASSERT_EQ(wAutoUpdate::fMegabytes(kFirst), "0.5");
     file.body = bytes(kMB);
     file.withLength = false;
     file.chunked = true;
-    file.sendFirst = kMB / 2;
+    file.sendFirst = kFirst;
     file.stallAfterFirst = true;
     wAutoUpdate* w = start(file);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "0.5MB"; }, 5000))
-        << w->stProgress->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "0.5MB"; }, 20000))
+        << w->stProgress->text().toStdString() << " | " << w->stTitle->text().toStdString();
     EXPECT_EQ(w->pbDownload->minimum(), 0);
     EXPECT_EQ(w->pbDownload->maximum(), 0);
     server.release();
@@ -201,7 +217,8 @@ TEST_F(UpdateDownload, CancelAndCloseStopTheTransferAndLeaveNoFile) {
     for (bool closeBox : {false, true}) {
         wAutoUpdate* w = start(file);
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "1MB of 2 MB"; }, 5000));
+        ASSERT_TRUE(barReaches(w, kMB)) << closeBox;
+        EXPECT_EQ(w->stProgress->text(), "1MB of 2 MB") << closeBox;
         if (closeBox) w->close();
         else QTest::mouseClick(w->btnCancel, Qt::LeftButton);
         EXPECT_EQ(wAutoUpdate::Existing(), nullptr) << closeBox;
@@ -413,7 +430,8 @@ TEST_F(UpdateDownload, SixtySecondsWithoutAByteEndTheDownload) {
         line.holdUntilClosed();
     });
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "1MB of 2 MB"; }, 20000));
+    ASSERT_TRUE(barReaches(w, kMB));
+    EXPECT_EQ(w->stProgress->text(), "1MB of 2 MB");
     ASSERT_EQ(limits->size(), 2u);  // the page's, then the download's
     EXPECT_EQ(limits->back().ms, 60000);
 
@@ -425,7 +443,9 @@ TEST_F(UpdateDownload, SixtySecondsWithoutAByteEndTheDownload) {
     };
     now = 1040;
     raw.go();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->stProgress->text() == "1.5MB of 2 MB"; }, 20000));
+    // All of it taken while the clock reads 1040.
+    ASSERT_TRUE(barReaches(w, 3 * kMB / 2));
+    EXPECT_EQ(w->stProgress->text(), "1.5MB of 2 MB");
     now = 1060;
     expireLast();
     // 20 s since the last byte: 40 s are left.
@@ -531,12 +551,16 @@ TEST_F(UpdateDownload, CancelCloseAndQuitCloseTheLineOfAFastDownload) {
     int closed = 0;
     for (const auto& end : ways) {
         SCOPED_TRACE(closed);
+        // Counted from here: an earlier line sends on until it sees the close, so the sum over all
+        // lines can pass a later mark before that download's request has even come.
+        const qint64 before = raw.sent();
         wAutoUpdate* w = startRaw([&](Line& line) {
             line.send(wireHead(200));
             line.sendForever(block);
         });
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return raw.sent() > (closed + 1) * 8 * kMB; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return raw.sent() - before > 8 * kMB; }, 60000));
+        EXPECT_EQ(raw.requests("/v.zip"), closed + 1);
         end(w);
         EXPECT_EQ(wAutoUpdate::Existing(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return raw.closedByClient() == closed + 1; }, 20000));
