@@ -323,10 +323,13 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
                                                                        : TextAreaModel::EditKind::Typing);
                 return;
             }
-            if (model_.hasSelection()) model_.removeSelection();
-            const qsizetype from = std::clamp<qsizetype>(model_.position() + e->replacementStart(), 0, model_.size());
-            const qsizetype to = std::clamp<qsizetype>(from + e->replacementLength(), from, model_.size());
-            model_.replace(from, to, e->commitString());
+            model_.asOneEdit([&] {
+                if (model_.hasSelection()) model_.removeSelection();
+                const qsizetype from =
+                    std::clamp<qsizetype>(model_.position() + e->replacementStart(), 0, model_.size());
+                const qsizetype to = std::clamp<qsizetype>(from + e->replacementLength(), from, model_.size());
+                model_.replace(from, to, e->commitString());
+            });
         });
     }
     for (const QInputMethodEvent::Attribute& a : e->attributes()) {

@@ -163,6 +163,28 @@ void TextAreaModel::deleteToLineEnd() {
     edit(position_, position_ == end ? end + 1 : end, QString(), EditKind::Other);
 }
 
+void TextAreaModel::asOneEdit(const std::function<void()>& edits) {
+    const QString before = text_;
+    const qsizetype anchor = anchor_;
+    const qsizetype position = position_;
+    const size_t done = done_;
+    mayJoin_ = false;
+    edits();
+    if (done_ == done) return;
+    // The span the edits changed, found by what they left alike at either end.
+    const qsizetype most = std::min(before.size(), text_.size());
+    qsizetype head = 0;
+    while (head < most && before[head] == text_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && before[before.size() - 1 - tail] == text_[text_.size() - 1 - tail]) ++tail;
+    history_.resize(done);
+    done_ = done;
+    if (head == before.size() && head == text_.size()) return;
+    history_.push_back({head, before.mid(head, before.size() - head - tail), text_.mid(head, text_.size() - head - tail),
+                        anchor, position, EditKind::Other});
+    done_ = done + 1;
+}
+
 void TextAreaModel::undo() {
     if (!canUndo()) return;
     const Edit& e = history_[--done_];

@@ -76,6 +76,9 @@ public:
     // To the end of the cursor's line, or its line end when it stands there.
     void deleteToLineEnd();
 
+    // Runs edits that one undo takes back together.
+    void asOneEdit(const std::function<void()>& edits);
+
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < history_.size(); }
     void undo();

@@ -109,6 +109,9 @@ Qt::LayoutDirection firstStrongDirection(QStringView line) {
         if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
             code = QChar::surrogateToUcs4(line[i], line[i + 1]);
             ++i;
+        } else if (line[i].isSurrogate()) {
+            // Half a pair stands for no character: it sets no direction.
+            continue;
         }
         switch (QChar::direction(code)) {
         case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:

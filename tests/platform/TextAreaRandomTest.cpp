@@ -83,7 +83,14 @@ qsizetype word(const QString& text, qsizetype pos, bool forward) {
     const auto [start, end] = paragraph(text, pos);
     if (forward && pos == end) return std::min(pos + 1, text.size());
     if (!forward && pos == start) return std::max<qsizetype>(pos - 1, 0);
-    const QString line = text.mid(start, end - start);
+    QString line = text.mid(start, end - start);
+    // A lone half of a surrogate pair (an input method may leave one) is a word character.
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const bool paired = line[i].isHighSurrogate() ? i + 1 < line.size() && line[i + 1].isLowSurrogate()
+                            : line[i].isLowSurrogate() ? i > 0 && line[i - 1].isHighSurrogate()
+                                                       : true;
+        if (!paired) line[i] = u'w';
+    }
     if (forward) {
         const QRegularExpressionMatch m = kWordAhead.match(line, pos - start, QRegularExpression::NormalMatch,
                                                           QRegularExpression::AnchorAtOffsetMatchOption);
@@ -156,11 +163,14 @@ public:
         const qsizetype from = std::min(a, p);
         const qsizetype to = std::max(a, p);
         const bool selection = from != to;
+        // An edit, even one that leaves the text as it was, is one the box can undo: it ends what
+        // there was to redo.
+        bool edited = false;
         const auto edit = [&](qsizetype f, qsizetype t, const QString& with) {
+            edited = edited || f != t || !with.isEmpty();
             text_ = expect::replaced(text_, f, t, with);
         };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&box_, k, m); };
-        const QString before = text_;
         std::string what;
         switch (random_.bounded(30)) {
         case 0: case 1: case 2: {
@@ -381,7 +391,7 @@ public:
             }
             break;
         }
-        if (text_ != before) {
+        if (edited) {
             states_.push_back(expectedHash());
             redo_.clear();
         }
@@ -439,10 +449,10 @@ private:
 };
 
 TEST(TextAreaRandom, EveryEditingRouteKeepsTheTextExact) {
-    for (quint32 seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    for (quint32 seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
         SCOPED_TRACE(seed);
         RandomEditing run(seed);
-        for (int n = 0; n < 500; ++n) {
+        for (int n = 0; n < 600; ++n) {
             run.step(n);
             if (::testing::Test::HasFatalFailure()) return;
         }
