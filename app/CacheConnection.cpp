@@ -49,7 +49,9 @@ CacheConnection::CacheConnection() : name_(QStringLiteral("vx_cache_%1").arg(++c
         return;
     }
     path_ = *path;
-    seen_ = platform::fileAtName(path_, platform::ownFileRule(false));
+    const platform::LinkRule rule = platform::ownFileRule(false);
+    hold_.emplace(path_, rule);
+    seen_ = platform::fileAtName(path_, rule);
     db_.setDatabaseName(path_);
     open_ = db_.open();
     if (!open_) error_ = db_.lastError();
@@ -132,6 +134,7 @@ bool CacheConnection::damaged() const {
 platform::SetAsideResult CacheConnection::setAside(QString& aside) {
     rollback();
     db_.close();
+    hold_.reset();
     // What was judged is the file that was at the path as it was opened; with none seen there,
     // the file judged came after the look, and the next turn looks again.
     if (!seen_) return platform::SetAsideResult::MovedByAnother;

@@ -5,7 +5,8 @@
 // begins as an immediate transaction, so that copies writing at once wait their turn within the
 // busy time instead of failing at once. A damaged file (not a database, malformed, or with a
 // `csh_win_main` unfit for the window places) holds nothing worth a warning at every start: it is
-// set aside, with one warning, and the operation runs again on a fresh cache.
+// set aside, with one warning, and the operation runs again on a fresh cache; never while another
+// copy has it open, which holds it at its name (NameHold) until it closes it.
 #include "platform/SetAside.h"
 
 #include <QSqlDatabase>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -53,9 +55,11 @@ private:
     bool checkSchema();
     void rollback();
 
-    static inline quint64 counter_ = 0;
+    // Connections may be made on several threads at once.
+    static inline std::atomic<quint64> counter_ = 0;
     QString name_;
     QString path_;   // the file opened: the cache's path through no link
+    std::optional<platform::NameHold> hold_;   // from before the file is looked at until it is closed
     std::optional<platform::FileAtName> seen_;   // the file at that path just before it was opened
     QSqlDatabase db_;
     QSqlError error_;

@@ -52,17 +52,26 @@ int renameNoReplace(int folder, const char* from, const char* to) {
     return error;
 }
 
-// An exclusive lock on the open file, waited for no longer than a busy database is: a copy that
-// holds it only renames, so a lock held longer is no copy's.
-bool lockWithin(int fd) {
+enum class Wait { Locked, Unwanted, Failed };
+
+// The folder's lock (`operation`: LOCK_SH or LOCK_EX), waited for no longer than a busy database
+// is: a copy holds it exclusively only to rename, and shared only while it has the file open, so a
+// lock held longer is no copy's. `wanted` is asked again before each wait; Failed keeps errno.
+Wait lockWithin(int fd, int operation, const std::function<bool()>& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd, operation | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return Wait::Failed;
         if (const auto hook = lockBusyHook.get()) (*hook)();
+        if (!wanted()) return Wait::Unwanted;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return true;
+    return Wait::Locked;
+}
+
+// The folder that holds the file, opened so that it can be locked (a path-only descriptor cannot).
+FileDescriptor lockable(const FoundFile& found) {
+    return FileDescriptor(::openat(found.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 LinkRule atItsName(LinkRule rule) {
@@ -88,20 +97,15 @@ SetAsideResult setAside(const QString& path, const FileAtName& seen, const QStri
         return SetAsideResult::Failed;
     }
     const int folder = found.folder.get();
-    FileDescriptor file(
-        ::openat(folder, found.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file) {
-        if (errno == ENOENT || errno == ELOOP) return SetAsideResult::MovedByAnother;
+    const auto stillThere = [&] { return identityAt(folder, found.name) == seen; };
+    const FileDescriptor lock = lockable(found);
+    const Wait waited = lock ? lockWithin(lock.get(), LOCK_EX, stillThere) : Wait::Failed;
+    if (waited == Wait::Failed) {
         error = qt_error_string(errno);
         return SetAsideResult::Failed;
     }
-    if (!lockWithin(file.get())) {
-        error = qt_error_string(errno);
-        return SetAsideResult::Failed;
-    }
-    // Whoever held the lock before may have moved it, and another file may have its name now (the
-    // one locked is then another's, which does no harm).
-    if (identityAt(folder, found.name) != seen) return SetAsideResult::MovedByAnother;
+    // Whoever held the lock before may have moved it, and another file may have its name now.
+    if (waited == Wait::Unwanted || !stillThere()) return SetAsideResult::MovedByAnother;
     const std::string first = found.name + QFile::encodeName(suffix).toStdString();
     for (int number = 1; number <= kMostNames; ++number) {
         const std::string name = number == 1 ? first : first + '.' + std::to_string(number);
@@ -117,6 +121,13 @@ SetAsideResult setAside(const QString& path, const FileAtName& seen, const QStri
     }
     error = qt_error_string(EEXIST);
     return SetAsideResult::Failed;
+}
+
+NameHold::NameHold(const QString& path, const LinkRule& rule) {
+    FoundFile found;
+    if (findFile(QFile::encodeName(path), found, atItsName(rule)) != 0) return;
+    FileDescriptor folder = lockable(found);
+    if (folder && lockWithin(folder.get(), LOCK_SH, [] { return true; }) == Wait::Locked) folder_ = std::move(folder);
 }
 
 void setLockBusyForTests(std::function<void()> hook) { lockBusyHook.set(std::move(hook)); }

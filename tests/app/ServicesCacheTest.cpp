@@ -4,6 +4,7 @@
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
+#include "platform/SetAside.h"
 #include "support/CacheFileRows.h"
 #include "support/ChildProcess.h"
 #include "support/FifoAtPath.h"
@@ -35,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -354,11 +356,12 @@ TEST_F(ServicesCache, OpenedOnlyThroughTheUsersOwnLinks) {
     for (const OwnFileLink& c : links.cases) cases.push_back({c, {}});
     if (links.skipped.empty())
         for (const char* journal : {"-journal", "-wal", "-shm"})
-            for (const bool exists : {true, false})
-                cases.push_back({{std::string("another user's link at the ") + journal + "'s name" +
-                                      (exists ? ", to an existing file" : ", to nothing"),
-                                  LinkPlace::FileName, LinkOwner::Other, exists},
-                                 QString::fromLatin1(journal)});
+            for (const bool exists : {true, false}) {
+                OwnFileLink link{std::string("another user's link at the ") + journal + "'s name" +
+                                     (exists ? ", to an existing file" : ", to nothing"),
+                                 LinkPlace::FileName, LinkOwner::Other, exists};
+                cases.push_back({std::move(link), QString::fromLatin1(journal)});
+            }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.name);
         const PlantedLink link(c.link, mProgramInfo::GETpLocalCacheFileName() + c.suffix, old);
@@ -378,8 +381,9 @@ TEST_F(ServicesCache, OpenedOnlyThroughTheUsersOwnLinks) {
         } else {
             EXPECT_EQ(warnings(), std::vector<std::string>{});
             EXPECT_EQ(globals(), (Globals{600, 1100, 50, 60, 100}));
-            std::vector<WindowRecord> rows{{"Main", 600, 1100, 50, 60, 100}};
-            if (c.link.targetExists) rows.insert(rows.begin(), {"About", 300, 400, 10, 20, 0});
+            std::vector<WindowRecord> rows;
+            if (c.link.targetExists) rows.push_back({"About", 300, 400, 10, 20, 0});
+            rows.push_back({"Main", 600, 1100, 50, 60, 100});
             EXPECT_EQ(cacheFileRows(link.target(), "rowid"), rows);
         }
         EXPECT_EQ(link.linkNow(), link.linkBefore());
@@ -624,6 +628,66 @@ TEST_F(ServicesCache, ASecondWriterWaitsItsTurnAndCommits) {
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Held", 1, 2, 3, 4, 100}, {"Main", 610, 1120, 70, 80, 100}}));
     EXPECT_EQ(warnings(), std::vector<std::string>{});
+}
+
+// A copy that has the damaged cache open keeps it at its name: another copy that found it damaged
+// too sets it aside only once this one closed it. Moved from under it, this copy would take the
+// fresh cache's journal, met as the other copy commits, for the moved file's own: it would play it
+// into the moved file (emptying it) and delete it, and the commit would fail.
+TEST_F(ServicesCache, NoCopySetsTheCacheAsideFromUnderAnotherThatHasItOpen) {
+    const QByteArray damaged =
+        madeBy({"CREATE TABLE places (x)", "CREATE VIEW csh_win_main AS SELECT * FROM places"});
+    writeFile(path, damaged);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool otherWaits = false;  // the other copy waits its turn to set the file aside, or commits
+    bool thisWaits = false;   // this copy's fetch is done, or it waits for a lock
+    const auto raise = [&](bool& flag) {
+        {
+            std::lock_guard lock(mutex);
+            flag = true;
+        }
+        changed.notify_all();
+    };
+    const auto await = [&](const bool& flag) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::minutes(1), [&] { return flag; });
+    };
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread other;
+    {
+        SqliteSleeps layer;
+        // Just after this copy opened the file, the other copy stores its place.
+        layer.opened = [&] {
+            if (std::this_thread::get_id() != self || other.joinable()) return;
+            other = std::thread([] { mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Main", 610, 1120, 70, 80, 100); });
+            EXPECT_TRUE(await(otherWaits));
+        };
+        platform::setLockBusyForTests([&] {
+            if (std::this_thread::get_id() != self) raise(otherWaits);
+        });
+        // The other copy's first commit stops as it deletes its journal, until this copy is done.
+        bool paused = false;
+        layer.deleting = [&](const char* name) {
+            if (std::this_thread::get_id() == self || paused || !QByteArray(name).endsWith("-journal")) return;
+            paused = true;
+            raise(otherWaits);
+            EXPECT_TRUE(await(thisWaits));
+        };
+        layer.sleeping = [&] {
+            if (std::this_thread::get_id() == self) raise(thisWaits);
+        };
+        mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition("Main");
+        raise(thisWaits);
+        if (other.joinable()) other.join();
+        else ADD_FAILURE() << "the other copy never started";
+        platform::setLockBusyForTests(nullptr);
+    }
+    EXPECT_EQ(warnings(), std::vector<std::string>{kSetAsideHead + path.toStdString() + ".corrupt\nA New Local Cache "
+                                                   "is Made: " + path.toStdString()});
+    EXPECT_EQ(asides(), std::vector<std::string>{".corrupt"});
+    EXPECT_EQ(bytesOf(path + ".corrupt"), damaged);
+    EXPECT_EQ(table(), (std::vector<WindowRecord>{{"Main", 610, 1120, 70, 80, 100}}));
 }
 
 // Copies of the program starting together on one damaged cache: one of them sets it aside, with

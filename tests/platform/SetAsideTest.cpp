@@ -1,5 +1,5 @@
-// Moving a damaged file aside: to a name not taken, never over an earlier one, and only while it
-// is still the file that was found damaged.
+// Moving a damaged file aside: to a name not taken, never over an earlier one, only while it is
+// still the file that was found damaged, and never while another copy holds its name.
 #include "platform/FileDescriptor.h"
 #include "platform/SetAside.h"
 #include "support/PrintQString.h"
@@ -12,7 +12,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,31 @@ protected:
             if (f.open(QIODevice::ReadOnly)) files[name.toStdString()] = f.readAll();
         }
         return files;
+    }
+
+    // The lock a copy holds while it moves a file from the folder.
+    platform::FileDescriptor lockFolder() const {
+        platform::FileDescriptor folder(
+            ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        EXPECT_EQ(::flock(folder.get(), LOCK_EX), 0);
+        return folder;
+    }
+
+    // Runs `call`, doing `meanwhile` as it first finds the lock held; how often it found it so.
+    static int waitsWhile(const std::function<void()>& meanwhile, const std::function<void()>& call) {
+        int waits = 0;
+        platform::setLockBusyForTests([&] {
+            if (waits++ == 0) meanwhile();
+        });
+        call();
+        platform::setLockBusyForTests(nullptr);
+        return waits;
+    }
+    // What another copy does with the lock: moves the file, makes a fresh one and lets go.
+    void moveAndMakeFresh(const QString& path, platform::FileDescriptor& lock) const {
+        ASSERT_TRUE(QFile::rename(path, at("cache.db.corrupt")));
+        write(path, "fresh");
+        lock.reset();
     }
 
     QTemporaryDir dir;
@@ -113,21 +140,49 @@ TEST_P(SetAside, ACopyThatWaitedItsTurnLeavesTheFreshFile) {
     const auto seen = platform::fileAtName(path, rule);
     ASSERT_TRUE(seen.has_value());
     // The copy before it holds the lock ...
-    platform::FileDescriptor before(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    ASSERT_EQ(::flock(before.get(), LOCK_EX), 0);
-    int waits = 0;
-    platform::setLockBusyForTests([&] {
-        if (waits++ > 0) return;
-        // ... and, while this one waits, moves the file, makes a fresh one and lets go.
-        ASSERT_TRUE(QFile::rename(path, at("cache.db.corrupt")));
-        write(path, "fresh");
-        before.reset();
-    });
+    platform::FileDescriptor before = lockFolder();
     QString aside, error;
-    const auto result = platform::setAside(path, *seen, ".corrupt", rule, aside, error);
-    platform::setLockBusyForTests(nullptr);
+    platform::SetAsideResult result{};
+    // ... and, while this one waits, moves the file, makes a fresh one and lets go.
+    EXPECT_EQ(waitsWhile([&] { moveAndMakeFresh(path, before); },
+                         [&] { result = platform::setAside(path, *seen, ".corrupt", rule, aside, error); }),
+              1);
     EXPECT_EQ(result, platform::SetAsideResult::MovedByAnother) << error.toStdString();
-    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(folder(), (std::map<std::string, QByteArray>{{"cache.db", "fresh"}, {"cache.db.corrupt", "damaged"}}));
+}
+
+// A copy that has the file open holds its name: another moves it only once the hold is let go.
+TEST_P(SetAside, AHeldNameIsSetAsideOnlyOnceLetGo) {
+    const QString path = at("cache.db");
+    write(path, "damaged");
+    const auto seen = platform::fileAtName(path, rule);
+    ASSERT_TRUE(seen.has_value());
+    auto held = std::make_optional<platform::NameHold>(path, rule);
+    QString aside, error;
+    platform::SetAsideResult result{};
+    const auto letGo = [&] {
+        EXPECT_EQ(folder(), (std::map<std::string, QByteArray>{{"cache.db", "damaged"}}));
+        held.reset();
+    };
+    EXPECT_EQ(waitsWhile(letGo, [&] { result = platform::setAside(path, *seen, ".corrupt", rule, aside, error); }), 1);
+    EXPECT_EQ(result, platform::SetAsideResult::Moved) << error.toStdString();
+    EXPECT_EQ(aside, at("cache.db.corrupt"));
+    EXPECT_EQ(folder(), (std::map<std::string, QByteArray>{{"cache.db.corrupt", "damaged"}}));
+}
+
+// A copy about to open the file waits while another moves it, and then finds the fresh one.
+TEST_P(SetAside, AHoldWaitsForASetAsideUnderWay) {
+    const QString path = at("cache.db");
+    write(path, "damaged");
+    platform::FileDescriptor moving = lockFolder();
+    std::optional<platform::FileAtName> found;
+    EXPECT_EQ(waitsWhile([&] { moveAndMakeFresh(path, moving); },
+                         [&] {
+                             const platform::NameHold held(path, rule);
+                             found = platform::fileAtName(path, rule);
+                         }),
+              1);
+    EXPECT_EQ(found, platform::fileAtName(path, rule));
     EXPECT_EQ(folder(), (std::map<std::string, QByteArray>{{"cache.db", "fresh"}, {"cache.db.corrupt", "damaged"}}));
 }
 

@@ -2,6 +2,8 @@
 // SQLite sleeps only while a connection waits for a lock another holds (its busy handler), and it
 // sleeps through its file layer. While this object lives, connections opened go through a copy of
 // the default layer whose sleep is counted, so that a test can see a connection wait and act then.
+// A test may also step in, on the connection's thread, as it opens a database file, deletes a
+// file or sleeps: the hooks are set before any connection is opened.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -17,6 +19,8 @@ public:
         layer_.zName = "vx_counted_sleeps";
         layer_.pNext = nullptr;
         layer_.xSleep = &sleep;
+        layer_.xOpen = &open;
+        layer_.xDelete = &remove;
         current_ = this;
         sqlite3_vfs_register(&layer_, 1);
     }
@@ -45,9 +49,25 @@ public:
         changed_.notify_all();
     }
 
+    std::function<void()> opened;                     // a database file (no journal) is open
+    std::function<void(const char* name)> deleting;   // before the file is deleted
+    std::function<void()> sleeping;                   // before the sleep
+
 private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        SqliteSleeps* self = current_;
+        const int rc = self->base_->xOpen(self->base_, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && self->opened) self->opened();
+        return rc;
+    }
+    static int remove(sqlite3_vfs*, const char* name, int syncFolder) {
+        SqliteSleeps* self = current_;
+        if (self->deleting) self->deleting(name);
+        return self->base_->xDelete(self->base_, name, syncFolder);
+    }
     static int sleep(sqlite3_vfs*, int microseconds) {
         SqliteSleeps* self = current_;
+        if (self->sleeping) self->sleeping();
         {
             std::lock_guard lock(self->mutex_);
             ++self->count_;
