@@ -1,6 +1,7 @@
-# One static library per folder: every .cpp directly in the folder belongs to it.
+# One static library per folder: every .cpp in the folder, its rooms (sub-folders) included, belongs
+# to it.
 function(vellumax_library name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
                                    ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
   if(NOT _src)
     set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -10,9 +11,11 @@ function(vellumax_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# One test program per folder of tests/, linked with the libraries given.
+# One test program per folder of tests/ and its rooms, linked with the libraries given; helpers/
+# folders hold programs of their own.
 function(vellumax_test name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER _src EXCLUDE REGEX "/helpers/")
   if(NOT _src)
     return()
   endif()
