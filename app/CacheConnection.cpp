@@ -3,7 +3,7 @@
 #include "app/CacheSchema.h"
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodebaseStd.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/Seams.h"
 
 #include <QSqlQuery>

@@ -7,7 +7,7 @@
 // `csh_win_main` unfit for the window places) holds nothing worth a warning at every start: it is
 // set aside, with one warning, and the operation runs again on a fresh cache; never while another
 // copy has it open, which holds it at its name (NameHold) until it closes it.
-#include "platform/SetAside.h"
+#include "platform/files/SetAside.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

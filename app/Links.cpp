@@ -3,8 +3,8 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mProgramInfo.h"
-#include "platform/CGSConnectionPlugin.h"
-#include "platform/UrlOpener.h"
+#include "platform/plugins/CGSConnectionPlugin.h"
+#include "platform/net/UrlOpener.h"
 
 #include <QWidget>
 

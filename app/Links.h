@@ -1,6 +1,6 @@
 #pragma once
 // Window transitions, the feedback mail link, the support page and the e-mail check.
-#include "platform/CGSTransitionRequestPlugin.h"
+#include "platform/plugins/CGSTransitionRequestPlugin.h"
 
 #include <QAnyStringView>
 #include <QString>

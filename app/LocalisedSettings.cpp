@@ -4,7 +4,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mEncryption.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 
 #include <QDir>
 #include <QUrl>

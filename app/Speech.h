@@ -1,6 +1,6 @@
 #pragma once
 // Speaking texts on a speech thread, so the caller goes on at once.
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "app/mCodebaseStd.h"
 #include "app/mProgramInfo.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "platform/Seams.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #include "app/mCodebaseStd.h"
 
 #include "app/mCodeBaseGlv.h"
-#include "platform/DockBadge.h"
+#include "platform/widgets/DockBadge.h"
 #include "platform/Seams.h"
 
 namespace mCodebaseStd {

@@ -1,6 +1,6 @@
 #include "app/mEncryption.h"
 
-#include "platform/BlowfishPlugin.h"
+#include "platform/plugins/BlowfishPlugin.h"
 #include "platform/Seams.h"
 
 namespace mEncryption {

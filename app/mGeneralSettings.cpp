@@ -2,8 +2,8 @@
 
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
-#include "platform/CheckedFile.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/Seams.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/mMenu.h"
 
-#include "platform/TextArea.h"
+#include "platform/textbox/TextArea.h"
 
 #include <QAction>
 #include <QApplication>

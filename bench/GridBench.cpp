@@ -1,8 +1,8 @@
 #include "bench/GridBench.h"
 
 #include "bench/ProcessMemory.h"
-#include "platform/GridStore.h"
-#include "platform/ListBox.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/ListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

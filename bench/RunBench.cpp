@@ -14,7 +14,7 @@
 #include "mainwindow/wFind.h"
 #include "mainwindow/wInsert.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "platform/Seams.h"
 
 #include <QCheckBox>

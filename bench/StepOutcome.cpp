@@ -2,7 +2,7 @@
 
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 
 #include <QEvent>
 

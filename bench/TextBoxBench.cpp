@@ -2,7 +2,7 @@
 
 #include "app/ViewFonts.h"
 #include "bench/ProcessMemory.h"
-#include "platform/TextArea.h"
+#include "platform/textbox/TextArea.h"
 
 #include <QApplication>
 #include <QClipboard>

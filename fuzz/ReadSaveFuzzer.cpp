@@ -7,8 +7,8 @@
 // the rest is the file.
 #include "io/GridExport.h"
 #include "io/GridImport.h"
-#include "platform/GridStore.h"
-#include "platform/TextCodec.h"
+#include "platform/grid/GridStore.h"
+#include "platform/text/TextCodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

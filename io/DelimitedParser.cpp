@@ -1,6 +1,6 @@
 #include "io/DelimitedParser.h"
 
-#include "platform/UnitScan.h"
+#include "platform/text/UnitScan.h"
 
 #include <string_view>
 

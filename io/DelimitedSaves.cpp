@@ -9,7 +9,7 @@
 #include "app/FileTypes.h"
 #include "app/mGeneralSettings.h"
 #include "mainwindow/wMain.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <QCheckBox>
 #include <QLabel>

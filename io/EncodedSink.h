@@ -3,7 +3,7 @@
 // character's bytes (ASCII copied as it is where the encoding keeps it), UTF-16 text gathered and
 // given to an encoder. The bytes and "?" count are those of encoding the rows' text whole.
 #include "io/RowFormat.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>

@@ -1,9 +1,9 @@
 #include "io/GridExport.h"
 #include "io/RowFormat.h"
 
-#include "platform/CooperativeThread.h"
-#include "platform/GridStore.h"
-#include "platform/TextCodec.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/grid/GridStore.h"
+#include "platform/text/TextCodec.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,9 +2,9 @@
 
 #include "io/DelimitedParser.h"
 #include "io/ImportRows.h"
-#include "platform/CooperativeThread.h"
-#include "platform/GridStore.h"
-#include "platform/TextCodec.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/grid/GridStore.h"
+#include "platform/text/TextCodec.h"
 
 
 namespace io {

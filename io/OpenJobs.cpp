@@ -11,7 +11,7 @@
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
 #include "platform/Seams.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <QLabel>
 #include <QRadioButton>

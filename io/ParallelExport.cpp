@@ -8,10 +8,10 @@
 #include "io/GridExport.h"
 #include "io/RowFormat.h"
 
-#include "platform/CooperativeThread.h"
-#include "platform/GridStore.h"
-#include "platform/TextCodec.h"
-#include "platform/WorkerPool.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/grid/GridStore.h"
+#include "platform/text/TextCodec.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>

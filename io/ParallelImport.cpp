@@ -13,13 +13,13 @@
 
 #include "io/DelimitedParser.h"
 #include "io/ImportRows.h"
-#include "platform/CooperativeThread.h"
-#include "platform/FileReads.h"
-#include "platform/GridRow.h"
-#include "platform/GridStore.h"
-#include "platform/TextCodec.h"
-#include "platform/UnitScan.h"
-#include "platform/WorkerPool.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/files/FileReads.h"
+#include "platform/grid/GridRow.h"
+#include "platform/grid/GridStore.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/UnitScan.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>

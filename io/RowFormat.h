@@ -10,7 +10,7 @@
 //                                                `from` to `to` may be read.
 #include "io/GridExport.h"
 
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 
 #include <QLatin1StringView>
 

@@ -5,11 +5,11 @@
 #include "app/mGeneralSettings.h"
 #include "mainwindow/JobThread.h"
 #include "mainwindow/wMain.h"
-#include "platform/CheckedFile.h"
-#include "platform/CooperativeThread.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/Seams.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "app/FileTypes.h"
 #include "app/mProgramInfo.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
-#include "platform/ListBox.h"
-#include "platform/TextCodec.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/grid/ListBox.h"
+#include "platform/text/TextCodec.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Runs one job of the main window on a cooperative thread. The busy state must already be taken
 // (wMain::tryBeginJob); whatever way the job ends, the wheel, bar, badge and busy state are cleared.
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
 #include "mainwindow/ActionTable.h"
-#include "platform/TextArea.h"
+#include "platform/textbox/TextArea.h"
 
 #include <QDialog>
 #include <QRect>

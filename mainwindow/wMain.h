@@ -2,7 +2,7 @@
 // The main window: grid, action list, toolbar, options, status controls, and the host of every job.
 #include "app/SingleWindow.h"
 #include "app/WindowPlacement.h"
-#include "platform/ListBox.h"
+#include "platform/grid/ListBox.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "mainwindow/ActionNames.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
 #include <QAction>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "platform/Seams.h"
 
-#include "platform/AlertBox.h"
+#include "platform/widgets/AlertBox.h"
 #include "platform/SeamSlot.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 #include "app/Vellumax.h"
 #include "mainwindow/wMain.h"
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 #include "program/JobRegistration.h"
 #include "windows/cAutoUpdate.h"
 

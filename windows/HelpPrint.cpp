@@ -1,6 +1,6 @@
 #include "windows/HelpPrint.h"
 
-#include "platform/StyledTextPrinter.h"
+#include "platform/widgets/StyledTextPrinter.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "windows/RemovalAdvice.h"
 
 #include "app/mProgramInfo.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 
 #include <QDir>
 

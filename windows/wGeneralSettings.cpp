@@ -5,7 +5,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mGeneralSettings.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/Seams.h"
 #include "windows/RemovalAdvice.h"
 

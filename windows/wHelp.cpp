@@ -7,7 +7,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
 #include "app/mMenu.h"
-#include "platform/Printers.h"
+#include "platform/widgets/Printers.h"
 #include "platform/Seams.h"
 #include "windows/HelpPrint.h"
 #include "windows/HelpTopics.h"

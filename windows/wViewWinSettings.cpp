@@ -6,7 +6,7 @@
 #include "app/ViewFonts.h"
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
-#include "platform/ListBox.h"
+#include "platform/grid/ListBox.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

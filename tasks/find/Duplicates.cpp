@@ -1,7 +1,7 @@
 #include "tasks/find/Duplicates.h"
 
 #include "mainwindow/wMain.h"
-#include "platform/WorkerPool.h"
+#include "platform/threads/WorkerPool.h"
 #include "tasks/frame/JobStart.h"
 #include "tasks/frame/RowRanges.h"
 #include "tasks/frame/TaskRun.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Duplicate rows in one pass: rows are offered top-down, and a row whose key cells equal, one by
 // one, those of a row offered earlier is a duplicate. Rows are told apart by position only.
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 
 #include <QAnyStringView>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "app/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 #include "tasks/frame/TaskRun.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tasks/frame/Growth.h"
 
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 
 #include <algorithm>
 

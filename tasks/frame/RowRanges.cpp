@@ -1,7 +1,7 @@
 #include "tasks/frame/RowRanges.h"
 
-#include "platform/CooperativeThread.h"
-#include "platform/WorkerPool.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
 #include <exception>

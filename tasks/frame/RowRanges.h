@@ -4,7 +4,7 @@
 // then the job's thread applies the batch's results in row order, shows progress and gives way.
 // No grid write, widget or signal ever happens off the job's thread, and nothing else runs on
 // that thread while workers read the grid.
-#include "platform/WorkerPool.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <functional>
 #include <span>

@@ -1,7 +1,7 @@
 #include "tasks/insertformat/NumberOps.h"
 
 #include "app/StringUtils.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "tasks/frame/CellText.h"
 
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 // "Remove Selected Row(s)" and "Remove Blank Rows": whole rows go in one pass; the row numbers
 // of the rows that stay keep their texts.
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 
 class wMain;
 

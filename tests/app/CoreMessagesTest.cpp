@@ -1,7 +1,7 @@
 // Messages, the badge they put on the program's icon, and the timing routines.
 #include "app/mCodeBaseGlv.h"
 #include "app/mCodebaseStd.h"
-#include "platform/DockBadge.h"
+#include "platform/widgets/DockBadge.h"
 #include "support/Recorders.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "app/Speech.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "support/Recorders.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // An exception nobody catches: "Error: 1999" with its text in capitals, and the program runs on.
 #include "app/Vellumax.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "support/LambdaThread.h"
 #include "support/Recorders.h"
 

@@ -4,7 +4,7 @@
 #include "app/mCodeBaseCsh.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
-#include "platform/SetAside.h"
+#include "platform/files/SetAside.h"
 #include "support/CacheFileRows.h"
 #include "support/ChildProcess.h"
 #include "support/FifoAtPath.h"

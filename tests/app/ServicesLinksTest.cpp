@@ -2,8 +2,8 @@
 #include "app/Links.h"
 #include "app/mCodeBaseGlv.h"
 #include "app/mProgramInfo.h"
-#include "platform/CGSConnectionPlugin.h"
-#include "platform/UrlOpener.h"
+#include "platform/plugins/CGSConnectionPlugin.h"
+#include "platform/net/UrlOpener.h"
 #include "support/Recorders.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "bench/StepOutcome.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "program/JobRegistration.h"
 
 #include <QFile>

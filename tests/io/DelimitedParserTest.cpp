@@ -1,7 +1,7 @@
 #include "IoTestSupport.h"
 
 #include "io/DelimitedParser.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

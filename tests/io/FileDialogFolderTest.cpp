@@ -7,7 +7,7 @@
 #include "io/Register.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 
 #include <QDir>
 #include <QScopeGuard>

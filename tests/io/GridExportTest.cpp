@@ -4,8 +4,8 @@
 #include "io/GridExport.h"
 #include "io/GridImport.h"
 #include "io/RowFormat.h"
-#include "platform/CheckedFile.h"
-#include "platform/TextCodec.h"
+#include "platform/files/CheckedFile.h"
+#include "platform/text/TextCodec.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

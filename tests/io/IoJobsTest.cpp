@@ -16,9 +16,9 @@
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
-#include "platform/TextCodec.h"
-#include "platform/WorkerPool.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/text/TextCodec.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <QCheckBox>
 #include <QDir>

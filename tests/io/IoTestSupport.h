@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers of the io tests: files in a temporary folder and grids as text.
-#include "platform/GridStore.h"
+#include "platform/grid/GridStore.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,8 +6,8 @@
 
 #include "io/GridExport.h"
 #include "io/GridImport.h"
-#include "platform/TextCodec.h"
-#include "platform/WorkerPool.h"
+#include "platform/text/TextCodec.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

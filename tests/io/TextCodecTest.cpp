@@ -2,7 +2,7 @@
 #include "support/FileChanges.h"
 #include "support/PrintQString.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "app/mGeneralSettings.h"
 #include "app/mProgramInfo.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "support/Recorders.h"
 
 #include <QCoreApplication>

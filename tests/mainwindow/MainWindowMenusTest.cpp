@@ -5,7 +5,7 @@
 #include "app/mMenu.h"
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
-#include "platform/TextArea.h"
+#include "platform/textbox/TextArea.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 // Helper programs of the tests run as child processes: started, what they print read to the end,
 // and how they ended.
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,7 +2,7 @@
 // A file changed by "another program" while it is read, at a point the test chooses: just before
 // the first read that reaches past a given byte, whichever thread makes it; and reads that end
 // before the file does.
-#include "platform/FileReads.h"
+#include "platform/files/FileReads.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Writes that fail as on a full or broken disk, for the tests of everything that writes a file:
 // a fault the checked file writer is told to report, or the kernel's own file-size limit.
-#include "platform/CheckedFile.h"
+#include "platform/files/CheckedFile.h"
 
 #include <csignal>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 // A cooperative thread whose run event calls the function it was made with.
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 
 #include <functional>
 #include <utility>

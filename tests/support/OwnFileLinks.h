@@ -3,7 +3,7 @@
 // cache), for the tests that show such a file is reached only through the user's own links: a
 // link at the file's name or at the data folder's, the user's own, another user's, or the user's
 // own leading on to another user's, to a file (or folder) elsewhere that exists or not.
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "support/SaveTargets.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // Recorders that tests put in place of the program's seams.
-#include "platform/MessageDialog.h"
+#include "platform/widgets/MessageDialog.h"
 #include "platform/Seams.h"
-#include "platform/UrlOpener.h"
+#include "platform/net/UrlOpener.h"
 
 #include <QStringList>
 

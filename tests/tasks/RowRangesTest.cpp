@@ -1,7 +1,7 @@
 #include "CellForms.h"
 #include "TaskFixture.h"
 
-#include "platform/WorkerPool.h"
+#include "platform/threads/WorkerPool.h"
 #include "tasks/frame/CellText.h"
 #include "tasks/frame/GridTask.h"
 #include "tasks/frame/RowRanges.h"

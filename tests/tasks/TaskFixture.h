@@ -5,7 +5,7 @@
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "platform/Seams.h"
 #include "program/JobRegistration.h"
 #include "support/PrintQString.h"

@@ -2,7 +2,7 @@
 // manager's close, Delete Preferences and its place in the cache.
 #include "SettingsWindowsFixture.h"
 
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "support/OwnFileLinks.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // A Help window per test, shown offscreen, with speech, printing and messages recorded.
 #include "app/mCodeBaseGlv.h"
 #include "app/mGeneralSettings.h"
-#include "platform/CooperativeThread.h"
-#include "platform/Printers.h"
+#include "platform/threads/CooperativeThread.h"
+#include "platform/widgets/Printers.h"
 #include "support/Recorders.h"
 #include "windows/tbHelp.h"
 #include "windows/wHelp.h"

@@ -1,7 +1,7 @@
 // Printing the help text through the print seam to a PDF file, and speaking it through the speech seam.
 #include "HelpFixture.h"
 
-#include "platform/StyledTextPrinter.h"
+#include "platform/widgets/StyledTextPrinter.h"
 #include "windows/HelpPrint.h"
 #include "windows/HelpTopics.h"
 

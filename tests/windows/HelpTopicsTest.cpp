@@ -2,7 +2,7 @@
 #include "windows/HelpTopics.h"
 
 #include "app/mCodeBaseGlv.h"
-#include "platform/OwnFiles.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/Seams.h"
 #include "windows/wGeneralSettings.h"
 

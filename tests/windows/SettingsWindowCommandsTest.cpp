@@ -6,7 +6,7 @@
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/CooperativeThread.h"
+#include "platform/threads/CooperativeThread.h"
 #include "windows/RegisterSettingsWindows.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "LocalHttpServer.h"
 #include "app/UpdateEntry.h"
 #include "app/mProgramInfo.h"
-#include "platform/MessageDialog.h"
+#include "platform/widgets/MessageDialog.h"
 #include "platform/Seams.h"
 #include "support/PrintQString.h"
 #include "support/Recorders.h"

@@ -2,7 +2,7 @@
 // the empty cache, and that it keeps no place of its own.
 #include "SettingsWindowsFixture.h"
 
-#include "platform/ListBox.h"
+#include "platform/grid/ListBox.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -6,7 +6,7 @@
 #include "app/Vellumax.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 #include "program/JobRegistration.h"
 #include "support/Recorders.h"
 
