@@ -177,7 +177,12 @@ void applyUserFolders(const UserFolderChoice& choice, UserFolderSystem& system) 
         line += choice.whyPrivate + ".";
     }
     for (const std::string& variable : unset) system.unset(variable);
-    if (!unset.empty()) line += " " + listed(unset) + (unset.size() > 1 ? " are" : " is") + " unset.";
+    if (!unset.empty()) {
+        // Appended piece by piece: GCC 12 takes the one-expression form for an overlapping copy.
+        line += ' ';
+        line += listed(unset);
+        line += unset.size() > 1 ? " are unset." : " is unset.";
+    }
     system.say(line);
 }
 
