@@ -196,8 +196,7 @@ void TextArea::scheduleLayoutWork() {
 // ---- the text ----
 
 void TextArea::setText(const QString& text) {
-    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
-    dropPreedit();
+    cancelPreedit();
     model_.setText(text);
     topPosition_ = 0;
     desiredX_ = -1;
@@ -239,28 +238,34 @@ void TextArea::textChange(const TextChange& c) {
 }
 
 void TextArea::editText(const std::function<void()>& edit) {
-    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
-    dropPreedit();
+    cancelPreedit();
     const quint64 before = edits_;
     const qsizetype position = model_.position();
     edit();
     desiredX_ = -1;
-    restartBlink();
-    ensureCursorVisible();
-    updateScrollBar();
-    viewport()->update();
-    updateMicroFocus();
+    showCursor();
     if (edits_ != before) emit textChanged();
     if (model_.position() != position) emit cursorPositionChanged();
 }
 
 void TextArea::cursorMoved(bool keepDesiredX) {
     if (!keepDesiredX) desiredX_ = -1;
+    showCursor();
+    emit cursorPositionChanged();
+}
+
+void TextArea::showCursor() {
     restartBlink();
     ensureCursorVisible();
+    updateScrollBar();
     viewport()->update();
     updateMicroFocus();
-    emit cursorPositionChanged();
+}
+
+void TextArea::cancelPreedit() {
+    if (preedit_.isEmpty()) return;
+    QGuiApplication::inputMethod()->reset();
+    dropPreedit();
 }
 
 void TextArea::moveCursor(qsizetype position, bool keepAnchor) {

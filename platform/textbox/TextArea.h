@@ -149,8 +149,13 @@ private:
     void moveVertically(int rows, bool keepAnchor, bool page);
     void updateScrollBar();
     void scheduleLayoutWork();
+    // The input method's uncommitted text: dropped from the view; also forgotten by the input
+    // method; committed.
     void dropPreedit();
+    void cancelPreedit();
     void commitPreedit();
+    // After the cursor or the text changed: the cursor shown, in view, and told to input methods.
+    void showCursor();
     void restartBlink();
     void setSelectionClipboard();
     void extendMouseSelection(qsizetype position);

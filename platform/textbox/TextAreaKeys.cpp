@@ -1,8 +1,6 @@
 // The text box's keys and input methods.
 #include "platform/textbox/TextArea.h"
 
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QTextFormat>
 
@@ -122,10 +120,7 @@ bool TextArea::event(QEvent* event) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* e) {
-    if (!preedit_.isEmpty()) {
-        QGuiApplication::inputMethod()->reset();
-        dropPreedit();
-    }
+    cancelPreedit();
     if (e->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (e->matches(QKeySequence::Copy)) {
@@ -354,11 +349,7 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
         lines_.editParagraph(preeditParagraph_, int(model_.position() - model_.paragraphStart(preeditParagraph_)), 0,
                              int(preedit_.size()));
     }
-    restartBlink();
-    ensureCursorVisible();
-    updateScrollBar();
-    viewport()->update();
-    updateMicroFocus();
+    showCursor();
     e->accept();
 }
 

@@ -90,10 +90,7 @@ void TextArea::setSelectionClipboard() {
 void TextArea::commitPreedit() {
     if (preedit_.isEmpty()) return;
     QGuiApplication::inputMethod()->commit();
-    if (!preedit_.isEmpty()) {
-        QGuiApplication::inputMethod()->reset();
-        dropPreedit();
-    }
+    cancelPreedit();
 }
 
 void TextArea::mousePressEvent(QMouseEvent* e) {

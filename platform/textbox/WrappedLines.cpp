@@ -30,15 +30,20 @@ void WrappedLines::setFont(const QFont& font) {
     const QFontMetricsF metrics(font_);
     lineHeight_ = std::max<qreal>(1, metrics.height());
     ascent_ = metrics.ascent();
-    charactersPerLine_ = std::max<qreal>(1, width_ / std::max<qreal>(1, metrics.averageCharWidth()));
-    reset();
+    averageCharacterWidth_ = std::max<qreal>(1, metrics.averageCharWidth());
+    rewrap();
 }
 
 void WrappedLines::setWidth(qreal width) {
     width = std::max<qreal>(1, width);
     if (width == width_) return;
     width_ = width;
-    setFont(font_);
+    rewrap();
+}
+
+void WrappedLines::rewrap() {
+    charactersPerLine_ = std::max<qreal>(1, width_ / averageCharacterWidth_);
+    reset();
 }
 
 void WrappedLines::reset() {

@@ -100,6 +100,8 @@ private:
         std::optional<Qt::LayoutDirection> direction;
     };
 
+    // Everything laid out anew, for a new font or width.
+    void rewrap();
     QTextOption option(int p);
     // Lays out one more chunk of paragraph p.
     void layoutChunk(int p);
@@ -119,6 +121,7 @@ private:
     qreal lineHeight_ = 1;
     qreal ascent_ = 0;
     // Characters a line holds on average: for estimates.
+    qreal averageCharacterWidth_ = 1;
     qreal charactersPerLine_ = 1;
     std::vector<Paragraph> paragraphs_;
     // Line numbers where each paragraph starts, and the total at the end.
