@@ -113,10 +113,12 @@ void WrappedLines::layoutChunk(int p) {
     const int from = q.starts.back();
     const QTextOption o = option(p);
     const int otherChunk = std::clamp(int(kLinesPerChunk * charactersPerLine_), kLeastChunk, kSimpleChunk);
-    for (int n = std::min(kSimpleChunk, length - from);; n = std::min(length - from, n * 2)) {
+    // A chunk in which no line ends (no break opportunity, or nothing with a width) is doubled
+    // until one does or the paragraph ends; only the first round may start smaller.
+    for (int n = std::min(kSimpleChunk, length - from), round = 0;; n = std::min(length - from, n * 2), ++round) {
         QString text = source_.paragraphText(p, from, std::min(n + 1, length - from));
         const bool simple = SimpleLineBreaks::isSimple(QStringView(text).left(n));
-        if (!simple && n > otherChunk && n == std::min(kSimpleChunk, length - from)) n = otherChunk;
+        if (!simple && n > otherChunk && round == 0) n = otherChunk;
         // A chunk ends between whole surrogate pairs.
         if (text.size() > n && text[n].isLowSurrogate()) ++n;
         text.truncate(n);

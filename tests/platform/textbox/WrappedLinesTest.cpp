@@ -81,6 +81,11 @@ TEST(WrappedLines, ChunksBreakWhereOneLayoutOfTheWholeLineDoes) {
         {"Greek and Cyrillic", repeated(QStringLiteral("αβγ жзий "), 600)},
         {"surrogate pairs", repeated(QString::fromUcs4(U"\U0001F600"), 3000)},
         {"combining marks", repeated(QStringLiteral("e\u0301"), 3000)},
+        // No line ends within a chunk: it grows until one does, or the line ends.
+        {"one cluster of 600 marks", u'a' + QString(600, QChar(0x0301))},
+        {"one cluster of 1,000 marks", u'a' + QString(1000, QChar(0x0301))},
+        {"zero-width spaces", QString(400, QChar(0x200b))},
+        {"letters with many marks", repeated(u'a' + QString(38, QChar(0x0308)) + u'b' + QString(37, QChar(0x0301)), 60)},
     };
     Paragraphs source;
     WrappedLines lines(source);
