@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-speech-dev qt6-speech-flite-plugin
       qt6-declarative-dev libboost-context-dev libgcrypt20-dev zlib1g-dev libgtest-dev libsqlite3-dev libgl-dev
-      fonts-dejavu-core clang libclang-rt-dev)
+      fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

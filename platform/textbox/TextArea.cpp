@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-// Space between the frame and the text, as Qt's own text boxes leave it.
+// Space between the frame and the text on every side, as Qt's own text boxes leave it.
 constexpr int kMargin = 4;
 // How long a slice of laying out lines not yet in view may take on the event loop.
 constexpr int kLayoutSliceMs = 4;
@@ -33,7 +33,7 @@ TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), lines_(*this)
     viewport()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines_.setFont(font());
-    lines_.setWidth(viewport()->width() - 2 * kMargin);
+    lines_.setWidth(wrapWidth());
 }
 
 TextArea::~TextArea() = default;
@@ -147,20 +147,32 @@ int TextArea::rowsFromTop(const Row& row, int most) {
     return n;
 }
 
+qreal TextArea::wrapWidth() const { return viewport()->width() - 2 * kMargin; }
+
+bool TextArea::cursorInView() {
+    const int visible = visibleRows();
+    const int below = rowsFromTop(cursorRow(), visible);
+    return below >= 0 && below < visible;
+}
+
 void TextArea::updateScrollBar() {
     QScrollBar* bar = verticalScrollBar();
     const int visible = visibleRows();
-    const int most = std::max(0, lines_.totalLines() - visible);
+    // No room is left empty below the text while there is text above the view. The rows from the
+    // top one on are counted as laid out, not estimated, as far as a view holds.
     Row top = topRow();
-    int value = lines_.linesBefore(top.paragraph) + top.line;
-    // No room is left empty below the text while there is text above the view.
-    if (value > most) {
-        const auto [p, line] = lines_.lineAtNumber(most);
-        top = {p, line};
-        topPosition_ = positionOf(top, lines_.lineStart(p, line));
-        value = lines_.linesBefore(p) + line;
-        viewport()->update();
+    int rows = 1;
+    for (Row r = top; rows < visible && nextRow(r);) ++rows;
+    if (rows < visible) {
+        bool moved = false;
+        for (; rows < visible && previousRow(top); ++rows) moved = true;
+        if (moved) {
+            topPosition_ = positionOf(top, lines_.lineStart(top.paragraph, top.line));
+            viewport()->update();
+        }
     }
+    const int value = lines_.linesBefore(top.paragraph) + top.line;
+    const int most = std::max(value, lines_.totalLines() - visible);
     settingScrollBar_ = true;
     bar->setRange(0, most);
     bar->setPageStep(visible);
@@ -169,9 +181,36 @@ void TextArea::updateScrollBar() {
     settingScrollBar_ = false;
 }
 
+void TextArea::showScrollBarIfNeeded() {
+    QScrollBar* bar = verticalScrollBar();
+    const int visible = visibleRows();
+    // Only where the text surely overfills the view: a close call is left to the exact count.
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || bar->isVisibleTo(this) ||
+        lines_.totalLines() <= 2 * visible)
+        return;
+    settingScrollBar_ = true;
+    bar->setRange(0, lines_.totalLines() - visible);
+    settingScrollBar_ = false;
+    // The scroll area places its scroll bar and viewport now rather than after the event loop's turn.
+    const bool keep = showingScrollBar_;
+    showingScrollBar_ = true;
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    showingScrollBar_ = keep;
+}
+
 void TextArea::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
-    const auto [p, line] = lines_.lineAtNumber(verticalScrollBar()->value());
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->value() == bar->maximum() && bar->value() > 0) {
+        // The bar at its end shows the text's last rows, whatever the rows above are estimated at.
+        Row top{model_.paragraphCount() - 1, lines_.exactLineCount(model_.paragraphCount() - 1) - 1};
+        for (int i = 1; i < visibleRows() && previousRow(top); ++i) {
+        }
+        setTopRow(top);
+        return;
+    }
+    const auto [p, line] = lines_.lineAtNumber(bar->value());
     setTopRow({p, line});
 }
 
@@ -200,6 +239,8 @@ void TextArea::setText(const QString& text) {
     model_.setText(text);
     topPosition_ = 0;
     desiredX_ = -1;
+    lines_.work(QDeadlineTimer(kLayoutSliceMs));
+    showScrollBarIfNeeded();
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
@@ -256,6 +297,7 @@ void TextArea::cursorMoved(bool keepDesiredX) {
 
 void TextArea::showCursor() {
     restartBlink();
+    showScrollBarIfNeeded();
     ensureCursorVisible();
     updateScrollBar();
     viewport()->update();
@@ -302,15 +344,15 @@ void TextArea::restartBlink() {
 qreal TextArea::cursorX() {
     const Row row = cursorRow();
     const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
-    return w.layout->lineAt(0).cursorToX(shownCursor(row.paragraph) - w.base);
+    return w.line(0).cursorToX(shownCursor(row.paragraph) - w.base);
 }
 
 qsizetype TextArea::positionInRow(const Row& row, qreal x) {
     const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
-    int shown = w.base + w.layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    int shown = w.base + w.line(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
     // Past the end of a line that wraps at a blank, the cursor stays before the blank, on the line.
     const int end = lines_.lineEnd(row.paragraph, row.line);
-    if (shown >= end && end < paragraphLength(row.paragraph) && end > w.base) {
+    if (shown >= end && end < paragraphLength(row.paragraph) && end > lines_.lineStart(row.paragraph, row.line)) {
         const QString last = paragraphText(row.paragraph, end - 1, 1);
         if (last.size() == 1 && last[0].isSpace()) shown = end - 1;
     }
@@ -331,11 +373,11 @@ QRect TextArea::positionRect(qsizetype position) {
     const int shown = isCursor ? shownCursor(row.paragraph)
                                : shownOffset(row.paragraph, position - model_.paragraphStart(row.paragraph));
     const WrappedLines::Window w = lines_.window(row.paragraph, row.line, 1);
-    const qreal x = w.layout->lineAt(0).cursorToX(shown - w.base);
+    const qreal x = w.line(0).cursorToX(shown - w.base);
     const int below = rowsFromTop(row, visibleRows() + 1);
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     const qreal y = kMargin + (below < 0 ? -lines_.lineHeight() : below * lines_.lineHeight());
-    return QRectF(kMargin + x, y, width, lines_.lineHeight()).toAlignedRect();
+    return QRectF(kMargin + x, y, width, lines_.lineHeight()).toRect();
 }
 
 QRect TextArea::cursorRect() { return positionRect(model_.position()); }
@@ -406,7 +448,14 @@ void TextArea::paintEvent(QPaintEvent* event) {
 
 void TextArea::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    lines_.setWidth(viewport()->width() - 2 * kMargin - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    if (wrapWidth() != lines_.width()) {
+        // A new width (the scroll bar came or went, say) keeps a cursor in view that was; a text
+        // that is laid out in a moment is laid out at once, so the scroll bar sees it as it is.
+        const bool keepCursor = !showingScrollBar_ && cursorInView();
+        lines_.setWidth(wrapWidth());
+        lines_.work(QDeadlineTimer(kLayoutSliceMs));
+        if (keepCursor) ensureCursorVisible();
+    }
     updateScrollBar();
     scheduleLayoutWork();
 }

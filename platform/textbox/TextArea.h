@@ -148,6 +148,13 @@ private:
     bool moveByKey(QKeyEvent* event);
     void moveVertically(int rows, bool keepAnchor, bool page);
     void updateScrollBar();
+    // The width lines wrap at.
+    qreal wrapWidth() const;
+    // Whether the cursor's row is one of those in view.
+    bool cursorInView();
+    // Shows the scroll bar at once when the text surely needs it, so that the text is laid out at
+    // the width it leaves, not first at the width without it.
+    void showScrollBarIfNeeded();
     void scheduleLayoutWork();
     // The input method's uncommitted text: dropped from the view; also forgotten by the input
     // method; committed.
@@ -172,6 +179,9 @@ private:
     // The model position where the top row starts.
     qsizetype topPosition_ = 0;
     bool settingScrollBar_ = false;
+    // The scroll bar is being shown before the cursor is brought into view: a new width need not
+    // keep the cursor where it was.
+    bool showingScrollBar_ = false;
     // The x a run of Up and Down keys keeps to; < 0 when none.
     qreal desiredX_ = -1;
     // An input method's text not yet committed, shown at the cursor.

@@ -18,32 +18,103 @@ constexpr int kLinesPerChunk = 8;
 constexpr int kLeastChunk = 64;
 // The box's distance between tab stops, as Qt's own text boxes have it.
 constexpr qreal kTabStop = 80;
+// Characters of context laid out before and after the lines a window shows.
+constexpr int kContext = 128;
+// A width no line reaches, for lines whose end is set by their characters alone.
+constexpr qreal kUnbounded = 1e6;
+
+// Lays `line` out to hold exactly `length` characters, as a line `width` wide would, and says by
+// how much it must then move right to stand where such a line stands; nullopt when no line can
+// end there. The natural break is tried first; else the line's end is set by a count of clusters
+// (which Qt's layout charges more for a tab), found by bisection, with no width to stop it.
+std::optional<qreal> fitLine(QTextLine& line, int length, qreal width, bool alignedRight) {
+    line.setLineWidth(width);
+    if (line.textLength() == length) return 0;
+    const auto reach = [&](int columns) {
+        line.setNumColumns(columns, kUnbounded);
+        return line.textLength();
+    };
+    int below = 0;
+    int at = std::max(1, length);
+    const auto natural = [&] {
+        line.setLineWidth(width);
+        return std::nullopt;
+    };
+    for (int previous = -1, got = reach(at); got < length; previous = got, got = reach(at)) {
+        if (got == previous) return natural();
+        below = at;
+        at *= 2;
+    }
+    while (at - below > 1) {
+        const int middle = below + (at - below) / 2;
+        if (reach(middle) >= length)
+            at = middle;
+        else
+            below = middle;
+    }
+    if (reach(at) != length) return natural();
+    // A right-aligned line was aligned to the unbounded width.
+    return alignedRight ? width - kUnbounded : 0;
+}
 
 } // namespace
 
 WrappedLines::WrappedLines(const Source& source) : source_(source) { setFont(QFont()); }
 
+bool WrappedLines::drawsUnshaped(QChar c) {
+    return SimpleLineBreaks::isSimple(c) || c == u'\t' || c == QChar::Nbsp || c == QChar::LineSeparator;
+}
+
 void WrappedLines::setFont(const QFont& font) {
     font_ = font;
-    font_.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    simple_ = std::make_unique<SimpleLineBreaks>(font_);
-    const QFontMetricsF metrics(font_);
-    lineHeight_ = std::max<qreal>(1, metrics.height());
-    ascent_ = metrics.ascent();
-    averageCharacterWidth_ = std::max<qreal>(1, metrics.averageCharWidth());
-    rewrap();
+    unshapedFont_ = font;
+    unshapedFont_.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    simple_ = std::make_unique<SimpleLineBreaks>(unshapedFont_);
+    // A line's height as Qt's text boxes make it: leading included, rounded up.
+    QTextLayout probe(QStringLiteral("x"), font_);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(kUnbounded);
+    probe.endLayout();
+    lineHeight_ = std::max<qreal>(1, line.height() + (line.leading() < 0 ? std::ceil(line.leading()) : 0));
+    ascent_ = line.ascent();
+    averageCharacterWidth_ = std::max<qreal>(1, QFontMetricsF(font_).averageCharWidth());
+    rewrap(width_);
+    reset();
 }
 
 void WrappedLines::setWidth(qreal width) {
     width = std::max<qreal>(1, width);
     if (width == width_) return;
+    const qreal before = width_;
     width_ = width;
-    rewrap();
+    rewrap(before);
 }
 
-void WrappedLines::rewrap() {
+void WrappedLines::rewrap(qreal widthBefore) {
     charactersPerLine_ = std::max<qreal>(1, width_ / averageCharacterWidth_);
-    reset();
+    // Lines hold about as many characters more as they are wider, for estimates until laid out.
+    const qreal scale = widthBefore > 0 ? width_ / widthBefore : 1;
+    for (Paragraph& q : paragraphs_) {
+        const qreal perLine = q.complete ? q.charactersPerLine * scale : 0;
+        const Paragraph::Shaping shaping = q.shaping;
+        q = Paragraph{};
+        q.charactersPerLine = perLine;
+        q.shaping = shaping;
+    }
+    firstUnfinished_ = 0;
+    countsChanged();
+}
+
+const QFont& WrappedLines::fontOf(int p) {
+    Paragraph& q = paragraphs_[size_t(p)];
+    if (q.shaping == Paragraph::Shaping::Unknown) {
+        const QString text = source_.paragraphText(p, 0, source_.paragraphLength(p));
+        q.shaping = std::all_of(text.begin(), text.end(), drawsUnshaped) ? Paragraph::Shaping::Unshaped
+                                                                          : Paragraph::Shaping::Shaped;
+    }
+    return q.shaping == Paragraph::Shaping::Shaped ? font_ : unshapedFont_;
 }
 
 void WrappedLines::reset() {
@@ -62,6 +133,24 @@ void WrappedLines::replaceParagraphs(int first, int removed, int added) {
 void WrappedLines::editParagraph(int p, int offset, int removed, int added) {
     Paragraph& q = paragraphs_[size_t(p)];
     q.direction.reset();
+    // Whether the paragraph is shaped: text added to unshaped text tells; a removal may make
+    // shaped text unshaped. When that changes, every line may.
+    const Paragraph::Shaping before = q.shaping;
+    if (before == Paragraph::Shaping::Unshaped) {
+        const QString text = source_.paragraphText(p, offset, added);
+        if (!std::all_of(text.begin(), text.end(), drawsUnshaped)) q.shaping = Paragraph::Shaping::Shaped;
+    } else if (before == Paragraph::Shaping::Shaped && removed > 0) {
+        q.shaping = Paragraph::Shaping::Unknown;
+        fontOf(p);
+    }
+    if (q.shaping != before) {
+        q.starts = {0};
+        q.oldStarts.clear();
+        q.complete = false;
+        firstUnfinished_ = std::min(firstUnfinished_, p);
+        countsChanged();
+        return;
+    }
     // A shorter first word may move up a line, so the line before the edit is laid out again too.
     const auto line = std::upper_bound(q.starts.begin(), q.starts.end(), offset) - q.starts.begin() - 1;
     const size_t keep = size_t(std::max<std::ptrdiff_t>(0, line - 1));
@@ -93,8 +182,8 @@ QTextOption WrappedLines::option(int p) {
     return o;
 }
 
-std::vector<int> WrappedLines::layoutStarts(const QString& text, const QTextOption& option) const {
-    QTextLayout layout(text, font_);
+std::vector<int> WrappedLines::layoutStarts(const QString& text, const QTextOption& option, const QFont& font) const {
+    QTextLayout layout(text, font);
     layout.setTextOption(option);
     std::vector<int> starts;
     layout.beginLayout();
@@ -111,25 +200,28 @@ void WrappedLines::layoutChunk(int p) {
     if (q.complete) return;
     const int length = source_.paragraphLength(p);
     const int from = q.starts.back();
+    const QFont& font = fontOf(p);
+    const bool shaped = q.shaping == Paragraph::Shaping::Shaped;
     const QTextOption o = option(p);
     const int otherChunk = std::clamp(int(kLinesPerChunk * charactersPerLine_), kLeastChunk, kSimpleChunk);
     // A chunk in which no line ends (no break opportunity, or nothing with a width) is doubled
     // until one does or the paragraph ends; only the first round may start smaller.
     for (int n = std::min(kSimpleChunk, length - from), round = 0;; n = std::min(length - from, n * 2), ++round) {
         QString text = source_.paragraphText(p, from, std::min(n + 1, length - from));
-        const bool simple = SimpleLineBreaks::isSimple(QStringView(text).left(n));
+        const bool simple = !shaped && SimpleLineBreaks::isSimple(QStringView(text).left(n));
         if (!simple && n > otherChunk && round == 0) n = otherChunk;
         // A chunk ends between whole surrogate pairs.
         if (text.size() > n && text[n].isLowSurrogate()) ++n;
         text.truncate(n);
         const bool last = from + n >= length;
-        const std::vector<int> found = simple ? simple_->lineStarts(text, width_) : layoutStarts(text, o);
+        const std::vector<int> found = simple ? simple_->lineStarts(text, width_) : layoutStarts(text, o, font);
         // Only the last line of a chunk can be cut short by the chunk's end; it starts the next.
         if (!last && found.empty()) continue;
         const size_t before = q.starts.size();
         for (int s : found) q.starts.push_back(from + s);
         q.complete = last;
         rejoin(q, before);
+        if (q.complete) q.charactersPerLine = qreal(std::max(length, 1)) / qreal(q.starts.size());
         countsChanged();
         return;
     }
@@ -166,7 +258,14 @@ int WrappedLines::lineCount(int p) const {
         return known + 1 + int(later);
     }
     const int left = source_.paragraphLength(p) - resume;
-    return known + std::max(1, int(std::ceil(left / charactersPerLine_)));
+    return known + std::max(1, int(std::ceil(left / estimatedCharactersPerLine(q))));
+}
+
+qreal WrappedLines::estimatedCharactersPerLine(const Paragraph& q) const {
+    // The lines laid out so far tell best, once there are a few.
+    const size_t known = q.starts.size() - 1;
+    if (known >= 4) return std::max<qreal>(1, qreal(q.starts.back()) / qreal(known));
+    return q.charactersPerLine > 0 ? q.charactersPerLine : charactersPerLine_;
 }
 
 int WrappedLines::lineOf(int p, int offset) {
@@ -245,33 +344,61 @@ WrappedLines::Window WrappedLines::window(int p, int first, int count, const QLi
     const int known = q.complete ? int(q.starts.size()) : int(q.starts.size()) - 1;
     first = std::clamp(first, 0, std::max(known - 1, 0));
     count = std::clamp(count, 1, std::max(known - first, 1));
-    Window w;
-    w.paragraph = p;
-    w.firstLine = first;
-    w.base = lineStart(p, first);
-    const int end = lineEnd(p, first + count - 1);
-    w.layout = std::make_unique<QTextLayout>(source_.paragraphText(p, w.base, end - w.base), font_);
-    w.layout->setTextOption(option(p));
-    QList<QTextLayout::FormatRange> shifted;
-    for (QTextLayout::FormatRange r : formats) {
-        const int from = std::max(r.start - w.base, 0);
-        const int to = std::min(r.start + r.length - w.base, end - w.base);
-        if (to <= from) continue;
-        r.start = from;
-        r.length = to - from;
-        shifted.append(r);
+    const int linesFrom = lineStart(p, first);
+    const int linesTo = lineEnd(p, first + count - 1);
+    // The text around the lines shapes and orders them as the whole paragraph would. The text before
+    // them starts after any tab in it, as a tab counts for more than one character where the line
+    // that holds that text is made to end; neither end splits a pair.
+    const int from = std::max(0, linesFrom - kContext);
+    const int to = std::min(source_.paragraphLength(p), linesTo + kContext);
+    const QString around = source_.paragraphText(p, from, to - from);
+    int start = linesFrom > from ? int(around.lastIndexOf(u'\t', linesFrom - from - 1)) + 1 : 0;
+    if (start < linesFrom - from && around[start].isLowSurrogate()) ++start;
+    int end = int(around.size());
+    if (end > linesTo - from && around[end - 1].isHighSurrogate()) --end;
+
+    const bool alignedRight = option(p).textDirection() == Qt::RightToLeft;
+    for (;;) {
+        Window w;
+        w.paragraph = p;
+        w.firstLine = first;
+        w.base = from + start;
+        w.layout = std::make_unique<QTextLayout>(around.mid(start, end - start), fontOf(p));
+        w.layout->setTextOption(option(p));
+        QList<QTextLayout::FormatRange> shifted;
+        for (QTextLayout::FormatRange r : formats) {
+            const int a = std::max(r.start - w.base, 0);
+            const int b = std::min(r.start + r.length - w.base, end - start);
+            if (b <= a) continue;
+            r.start = a;
+            r.length = b - a;
+            shifted.append(r);
+        }
+        w.layout->setFormats(shifted);
+        w.layout->beginLayout();
+        if (linesFrom > w.base) {
+            QTextLine before = w.layout->createLine();
+            if (!fitLine(before, linesFrom - w.base, kUnbounded, false)) {
+                // No line of Qt's ends where ours starts: the lines alone, then.
+                w.layout->endLayout();
+                start = linesFrom - from;
+                continue;
+            }
+            // Out of every view.
+            before.setPosition(QPointF(0, -kUnbounded));
+            w.skipped = 1;
+        }
+        for (int i = 0; i < count; ++i) {
+            QTextLine line = w.layout->createLine();
+            if (!line.isValid()) break;
+            const int length = lineEnd(p, first + i) - lineStart(p, first + i);
+            const qreal shift = fitLine(line, length, width_, alignedRight).value_or(0);
+            // Every line a line height below the one before, its baseline where the box's font has it.
+            line.setPosition(QPointF(shift, i * lineHeight_ + ascent_ - line.ascent()));
+        }
+        w.layout->endLayout();
+        return w;
     }
-    w.layout->setFormats(shifted);
-    w.layout->beginLayout();
-    for (int i = 0; i < count; ++i) {
-        QTextLine line = w.layout->createLine();
-        if (!line.isValid()) break;
-        line.setNumColumns(lineEnd(p, first + i) - lineStart(p, first + i), width_);
-        // Every line a line height below the one before, its baseline where the box's font has it.
-        line.setPosition(QPointF(0, i * lineHeight_ + ascent_ - line.ascent()));
-    }
-    w.layout->endLayout();
-    return w;
 }
 
 } // namespace platform

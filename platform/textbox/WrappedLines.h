@@ -5,6 +5,11 @@
 // of the line laid out in one go. After an edit, only lines from the one before the edit on are
 // laid out again, until the new breaks meet the old ones. Lines not yet needed are estimated and
 // laid out by work() when there is time.
+//
+// A paragraph of Latin, Greek and Cyrillic text alone is drawn unshaped (no kerning), which lets
+// SimpleLineBreaks wrap it by adding up advances; every other paragraph is shaped. Lines are drawn
+// from a layout of a few of them with the text around them, so each is placed as in a layout of
+// the whole paragraph.
 #include "platform/textbox/SimpleLineBreaks.h"
 
 #include <QFont>
@@ -34,18 +39,26 @@ public:
         virtual Qt::LayoutDirection paragraphDirection(int paragraph) const = 0;
     };
 
-    // Lines of one paragraph laid out for drawing and hit tests: line i of the layout is the
-    // paragraph's line firstLine + i, and its text starts at the paragraph's offset `base`.
+    // Lines of one paragraph laid out for drawing and hit tests: line(i) is the paragraph's line
+    // firstLine + i, and the layout's text starts at the paragraph's offset `base`. The layout
+    // holds some text before the first line (in a line of its own, never shown) and after the last.
     struct Window {
         std::unique_ptr<QTextLayout> layout;
         int paragraph = -1;
         int firstLine = 0;
         int base = 0;
+        // Lines of the layout before line(0).
+        int skipped = 0;
+        QTextLine line(int i) const { return layout->lineAt(i + skipped); }
     };
 
     explicit WrappedLines(const Source& source);
 
     void setFont(const QFont& font);
+    // The font paragraph p is laid out and drawn in: shaped unless the paragraph needs no shaping.
+    const QFont& fontOf(int p);
+    // Whether a character needs no shaping to be drawn right.
+    static bool drawsUnshaped(QChar c);
     // The width lines wrap at; everything is laid out anew.
     void setWidth(qreal width);
     qreal width() const { return width_; }
@@ -98,15 +111,20 @@ private:
         std::vector<int> oldStarts;
         bool oldComplete = false;
         std::optional<Qt::LayoutDirection> direction;
+        enum class Shaping : char { Unknown, Unshaped, Shaped } shaping = Shaping::Unknown;
+        // Characters a line held on average when last laid out wholly, at the width of then.
+        qreal charactersPerLine = 0;
     };
 
-    // Everything laid out anew, for a new font or width.
-    void rewrap();
+    // Everything laid out anew, for a new font or width; the width before, for estimates.
+    void rewrap(qreal widthBefore);
     QTextOption option(int p);
     // Lays out one more chunk of paragraph p.
     void layoutChunk(int p);
     // The starts of the lines after the first of `text`, laid out by Qt.
-    std::vector<int> layoutStarts(const QString& text, const QTextOption& option) const;
+    std::vector<int> layoutStarts(const QString& text, const QTextOption& option, const QFont& font) const;
+    // Characters a line of p holds, for estimates.
+    qreal estimatedCharactersPerLine(const Paragraph& q) const;
     void rejoin(Paragraph& q, size_t fromIndex);
     // Lays out p until line `line` is known whole (or p is).
     void ensureLine(int p, int line);
@@ -114,10 +132,12 @@ private:
     void recount();
 
     const Source& source_;
-    // Shapes nothing that needs no shaping, so simple text is laid out as SimpleLineBreaks finds.
     QFont font_;
+    // Shapes nothing that needs no shaping, so simple text is laid out as SimpleLineBreaks finds.
+    QFont unshapedFont_;
     std::unique_ptr<SimpleLineBreaks> simple_;
     qreal width_ = 0;
+    // A line's height as Qt's text boxes have it, and where its baseline lies.
     qreal lineHeight_ = 1;
     qreal ascent_ = 0;
     // Characters a line holds on average: for estimates.

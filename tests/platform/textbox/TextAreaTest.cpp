@@ -14,6 +14,7 @@
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -38,7 +39,9 @@ public:
     // The viewport point where a row (counted from the top of the view) has its left or right end.
     QPoint rowStart(int row) const { return {6, 4 + row * rowHeight() + rowHeight() / 2}; }
     QPoint rowEnd(int row) const { return {viewport()->width() - 2, rowStart(row).y()}; }
-    int rowHeight() const { return QFontMetrics(font()).height(); }
+    // A row's height as Qt's text boxes have it: the font's line spacing, rounded up.
+    int rowHeight() const { return int(std::ceil(QFontMetricsF(font()).lineSpacing())); }
+    int rowsInView() const { return (viewport()->height() - 4) / rowHeight(); }
     // A drag of `text` from another program let go at a viewport point.
     void drop(const QString& text, const QPoint& at) {
         QMimeData data;
@@ -533,3 +536,72 @@ TEST(TextArea, TheScrollBarComesToCountEveryRow) {
 }
 
 } // namespace
+
+// The cursor stays in view after a paste that brings up the scroll bar (and with it a narrower
+// width), after a new text, and after any change of width, with a million characters as with ten.
+TEST(TextArea, TheCursorStaysInViewWhateverChangesTheWidth) {
+    const auto inView = [](Box& box) {
+        const QRect r = box.cursorRect();
+        return r.top() >= 0 && r.bottom() < box.viewport()->height() && box.positionAt(r.center()) == box.cursorPosition();
+    };
+    // Every turn of the event loop until the scroll bar has come and some turns after.
+    const auto staysInView = [&](Box& box) {
+        if (!inView(box)) return false;
+        QScrollBar* bar = box.verticalScrollBar();
+        for (int turn = 0; turn < 2000 && !bar->isVisible(); ++turn) {
+            QCoreApplication::processEvents();
+            if (!inView(box)) return false;
+        }
+        for (int turn = 0; turn < 100; ++turn) {
+            QCoreApplication::processEvents();
+            if (!inView(box)) return false;
+        }
+        return bar->isVisible() && bar->value() == bar->maximum();
+    };
+    const QString texts[] = {QStringLiteral("word ").repeated(200), QString(1'000'000, u'x'),
+                             QStringLiteral("word ").repeated(200'000), QStringLiteral("a\nb\nc\nd\ne\nf\ng")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.size());
+        Box box;
+        clipboard()->setText(text);
+        box.paste();
+        EXPECT_TRUE(staysInView(box));
+        EXPECT_EQ(box.cursorPosition(), text.size());
+        for (const int width : {150, 420, 246}) {
+            box.resize(width, 58);
+            EXPECT_TRUE(inView(box)) << width;
+            for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
+            EXPECT_TRUE(inView(box)) << width;
+        }
+    }
+}
+
+// A new width keeps the text at the top of the view there, and leaves no room empty below the
+// text's end: the rows from the top on are counted as laid out at the new width, not estimated
+// (ideographs are far wider than an estimate in Latin letters takes them to be).
+TEST(TextArea, ANewWidthKeepsTheTopOfTheView) {
+    const QString ideographs = QString(300'000, QChar(0x6f22));
+    for (const QString& text : {QString(1'000'000, u'x'), QStringLiteral("word\n") + ideographs,
+                                QStringLiteral("word ").repeated(20'000) + u'\n' + ideographs}) {
+        SCOPED_TRACE(text.size());
+        Box box;
+        box.setText(text);
+        QScrollBar* bar = box.verticalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+        for (const int width : {150, 420, 246}) {
+            bar->setValue(bar->maximum() - 3);
+            const int top = box.positionAt(box.rowStart(0));
+            box.resize(width, 58);
+            // Where fewer rows are left below it, the view moves up only to show the last rows.
+            const bool atEnd = box.positionAt(box.rowEnd(box.rowsInView() - 1)) == text.size();
+            EXPECT_LE(box.positionAt(box.rowStart(0)), top) << width;
+            if (!atEnd) EXPECT_GT(box.positionAt(box.rowStart(1)), top) << width;
+        }
+        // Wider, the view at the end shows the last rows and no room below them.
+        box.resize(150, 58);
+        bar->setValue(bar->maximum());
+        box.resize(420, 58);
+        EXPECT_EQ(box.positionAt(box.rowEnd(box.rowsInView() - 1)), text.size());
+        EXPECT_EQ(bar->value(), bar->maximum());
+    }
+}

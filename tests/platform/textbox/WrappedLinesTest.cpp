@@ -80,6 +80,8 @@ TEST(WrappedLines, ChunksBreakWhereOneLayoutOfTheWholeLineDoes) {
         {"wide and narrow", repeated(QStringLiteral("iiiiiiWWWWWWlllMMM"), 300)},
         {"Greek and Cyrillic", repeated(QStringLiteral("αβγ жзий "), 600)},
         {"surrogate pairs", repeated(QString::fromUcs4(U"\U0001F600"), 3000)},
+        {"Arabic", repeated(QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "), 500)},
+        {"tab-delimited rows", repeated(QStringLiteral("1\tAlice\tParis\t"), 600)},
         {"combining marks", repeated(QStringLiteral("e\u0301"), 3000)},
         // No line ends within a chunk: it grows until one does, or the line ends.
         {"one cluster of 600 marks", u'a' + QString(600, QChar(0x0301))},
@@ -94,7 +96,7 @@ TEST(WrappedLines, ChunksBreakWhereOneLayoutOfTheWholeLineDoes) {
         SCOPED_TRACE(c.name);
         source.lines = {c.line};
         lines.reset();
-        EXPECT_EQ(starts(lines, 0), wholeLayoutStarts(c.line));
+        EXPECT_EQ(starts(lines, 0), wholeLayoutStarts(c.line, lines.fontOf(0)));
         EXPECT_EQ(lines.totalLines(), lines.exactLineCount(0));
     }
 }
