@@ -314,7 +314,8 @@ qsizetype TextArea::positionInRow(const Row& row, qreal x) {
         const QString last = paragraphText(row.paragraph, end - 1, 1);
         if (last.size() == 1 && last[0].isSpace()) shown = end - 1;
     }
-    return positionOf(row, shown);
+    // Qt's layout offers places inside characters in lines of some scripts.
+    return model_.characterStart(positionOf(row, shown));
 }
 
 int TextArea::positionAt(const QPoint& point) {

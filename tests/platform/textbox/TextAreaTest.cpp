@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -334,6 +335,72 @@ TEST(TextArea, LeftAndRightFollowTheWayTheLineRuns) {
         box.setCursorPosition(c.from);
         box.key(c.key);
         EXPECT_EQ(box.cursorPosition(), c.to);
+    }
+}
+
+// In a line with a Thai, Khmer or Devanagari letter, Qt offers a place after every UTF-16 unit
+// of the emoji beside it; no key, click or call puts the cursor inside one, nor takes half of one.
+TEST(TextArea, NoKeyOrClickSplitsACharacter) {
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString thai = QStringLiteral("\u0E01 ") + smile + u'x';
+    const QString khmer = QStringLiteral("\u1780 ") + family + u'x';
+    struct Case {
+        const char* name;
+        QString text;
+        int from;
+        std::function<void(Box&)> keys;
+        QString result;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"Delete before a pair", thai, 2, [](Box& b) { b.key(Qt::Key_Delete); }, QStringLiteral("\u0E01 x"), 2},
+        {"Left after a pair, then typing", thai, 4,
+         [](Box& b) {
+             b.key(Qt::Key_Left);
+             b.keys(QStringLiteral("z"));
+         },
+         QStringLiteral("\u0E01 z") + smile + u'x', 3},
+        {"Right over a pair, then Backspace", thai, 2,
+         [](Box& b) {
+             b.key(Qt::Key_Right);
+             b.key(Qt::Key_Backspace);
+         },
+         QStringLiteral("\u0E01 x"), 2},
+        {"Delete before a family", khmer, 2, [](Box& b) { b.key(Qt::Key_Delete); }, QStringLiteral("\u1780 x"), 2},
+        {"Shift+Left after a family, then typing", khmer, 10,
+         [](Box& b) {
+             b.key(Qt::Key_Left, Qt::ShiftModifier);
+             b.keys(QStringLiteral("z"));
+         },
+         QStringLiteral("\u1780 zx"), 3},
+        {"a place set inside a pair", thai, 3, [](Box& b) { b.keys(QStringLiteral("z")); },
+         QStringLiteral("\u0E01 z") + smile + u'x', 3},
+        {"a place set inside a family", khmer, 7, [](Box& b) { b.keys(QStringLiteral("z")); },
+         QStringLiteral("\u1780 z") + family + u'x', 3},
+    };
+    Box box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText(c.text);
+        box.setCursorPosition(c.from);
+        c.keys(box);
+        EXPECT_EQ(box.text(), c.result);
+        EXPECT_EQ(box.cursorPosition(), c.cursor);
+    }
+    // A click anywhere along the row lands between characters.
+    const QString emoji = QStringLiteral("\u0E01 ") + QString::fromUcs4(U"\U0001F44D\U0001F3FF\U0001F1EB\U0001F1F7") +
+                          QString::fromUcs4(U"\U0001F1E9\U0001F1EA1\uFE0F\u20E3");
+    const std::pair<QString, std::set<int>> rows[] = {
+        {thai, {0, 1, 2, 4, 5}},
+        {khmer, {0, 1, 2, 10, 11}},
+        {emoji, {0, 1, 2, 6, 10, 14, 17}},
+    };
+    for (const auto& [text, stops] : rows) {
+        box.setText(text);
+        std::set<int> places;
+        for (int x = 0; x < box.viewport()->width(); ++x) places.insert(box.positionAt({x, box.rowStart(0).y()}));
+        EXPECT_EQ(places, stops) << text.toStdString();
     }
 }
 
