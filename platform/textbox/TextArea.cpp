@@ -248,15 +248,15 @@ void TextArea::editText(const std::function<void()>& edit) {
     if (model_.position() != position) emit cursorPositionChanged();
 }
 
-void TextArea::cursorMoved(bool keepDesiredX) {
+void TextArea::cursorMoved(bool keepDesiredX, bool intoView) {
     if (!keepDesiredX) desiredX_ = -1;
-    showCursor();
+    showCursor(intoView);
     emit cursorPositionChanged();
 }
 
-void TextArea::showCursor() {
+void TextArea::showCursor(bool intoView) {
     restartBlink();
-    ensureCursorVisible();
+    if (intoView) ensureCursorVisible();
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();

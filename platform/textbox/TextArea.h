@@ -143,7 +143,8 @@ private:
     void textChange(const TextChange& change);
     // Every edit passes here: the input method's text is dropped first and the view follows.
     void editText(const std::function<void()>& edit);
-    void cursorMoved(bool keepDesiredX = false);
+    // A mouse selection leaves the view where it is: past the view's edge, auto-scrolling moves it.
+    void cursorMoved(bool keepDesiredX = false, bool intoView = true);
     void moveCursor(qsizetype position, bool keepAnchor);
     bool moveByKey(QKeyEvent* event);
     void moveVertically(int rows, bool keepAnchor, bool page);
@@ -154,11 +155,13 @@ private:
     void dropPreedit();
     void cancelPreedit();
     void commitPreedit();
-    // After the cursor or the text changed: the cursor shown, in view, and told to input methods.
-    void showCursor();
+    // After the cursor or the text changed: the cursor shown, in view (unless not `intoView`), and
+    // told to input methods.
+    void showCursor(bool intoView = true);
     void restartBlink();
     void setSelectionClipboard();
-    void extendMouseSelection(qsizetype position);
+    // To `position` by the selection's unit; the view stays where it is unless `intoView`.
+    void extendMouseSelection(qsizetype position, bool intoView = false);
     void autoScroll();
     // A paragraph with its line end, as a triple click selects it.
     std::pair<qsizetype, qsizetype> paragraphWithEnd(qsizetype position) const;
@@ -185,9 +188,11 @@ private:
     QBasicTimer workTimer_;
     QBasicTimer tripleClickTimer_;
     QBasicTimer autoScrollTimer_;
-    // Mouse selection.
+    // Mouse selection: by the unit of the last double or triple click, from what it selected.
     Unit unit_ = Unit::Character;
     std::pair<qsizetype, qsizetype> unitAnchor_{0, 0};
+    // The edits made when it was selected.
+    quint64 unitEdits_ = 0;
     QPoint pressPoint_;
     QPoint tripleClickPoint_;
     QPoint lastMousePoint_;

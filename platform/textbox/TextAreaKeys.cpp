@@ -247,7 +247,8 @@ void TextArea::moveVertically(int rows, bool keepAnchor, bool page) {
     qsizetype target = model_.position();
     if (moved > 0)
         target = positionInRow(row, x);
-    else if (page)
+    else if (page || keepAnchor)
+        // Past the first or last row: a page key, or a selecting one, goes to the text's end.
         target = rows > 0 ? model_.size() : 0;
     model_.moveTo(target, keepAnchor);
     desiredX_ = x;
@@ -298,7 +299,7 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImHints:
-        return int(inputMethodHints());
+        return int(inputMethodHints() | Qt::ImhMultiLine);
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
