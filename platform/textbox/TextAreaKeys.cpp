@@ -320,9 +320,11 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
                 return;
             }
             model_.asOneEdit([&] {
+                // The span is counted from where the selection starts, wherever the cursor goes
+                // when the selection is gone.
+                const qsizetype at = model_.selectionStart();
                 if (model_.hasSelection()) model_.removeSelection();
-                const qsizetype from =
-                    std::clamp<qsizetype>(model_.position() + e->replacementStart(), 0, model_.size());
+                const qsizetype from = std::clamp<qsizetype>(at + e->replacementStart(), 0, model_.size());
                 const qsizetype to = std::clamp<qsizetype>(from + e->replacementLength(), from, model_.size());
                 model_.replace(from, to, e->commitString());
             });

@@ -38,6 +38,8 @@ char32_t codePointAt(QStringView text, qsizetype i) {
     return text[i].unicode();
 }
 
+bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
 bool splitsPair(QStringView text, qsizetype i) {
     return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
 }
@@ -78,9 +80,8 @@ bool startsAfresh(QStringView line, qsizetype i) {
     if (i == 0) return true;
     if (splitsPair(line, i)) return false;
     const char32_t c = codePointAt(line, i);
-    const bool regionalIndicator = c >= 0x1F1E6 && c <= 0x1F1FF;
     const bool skinTone = c >= 0x1F3FB && c <= 0x1F3FF;
-    return !regionalIndicator && !skinTone && !takesItsBasesScript(c);
+    return !isRegionalIndicator(c) && !skinTone && !takesItsBasesScript(c);
 }
 
 // The grapheme cluster boundaries of a piece of a line: Qt's own between two characters of the
@@ -108,6 +109,18 @@ public:
         }
         qt_ = found(text);
         standard_ = standard.isNull() ? qt_ : found(standard);
+        // Qt pairs regional indicators wrongly after an emoji: they pair from the run's start.
+        int regional = 0;
+        for (qsizetype i = 0; i < text.size();) {
+            const char32_t c = codePointAt(text, i);
+            if (isRegionalIndicator(c)) {
+                if (regional > 0) standard_[i] = regional % 2 == 0;
+                ++regional;
+            } else {
+                regional = 0;
+            }
+            i += QChar::requiresSurrogates(c) ? 2 : 1;
+        }
     }
 
     bool at(qsizetype i) const {

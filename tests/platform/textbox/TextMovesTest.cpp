@@ -74,6 +74,8 @@ TEST(TextMoves, NoCharacterIsSplitWhateverScriptIsBesideIt) {
         {"a skin tone after a Thai letter", thai + thumb, {0, 1, 2, 6}},
         {"a joined family after a Khmer letter", khmer + family, {0, 1, 2, 10}},
         {"two flags after a Devanagari letter", devanagari + flags, {0, 1, 2, 6, 10}},
+        // Qt alone pairs the first flag's second half with the second's first here.
+        {"two flags after an emoji", smile + flags + family, {0, 2, 6, 10, 18}},
         {"a keycap after a Thai letter", thai + keycap, {0, 1, 2, 5}},
         {"a keycap alone", keycap + u'x', {0, 3, 4}},
         {"a Thai cluster stays Qt's", QStringLiteral("\u0E01\u0E31\u0E49\u0E32x"), {0, 3, 4, 5}},
