@@ -54,6 +54,8 @@ public:
     bool tabChangesFocus() const { return tabChangesFocus_; }
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool isUndoAvailable() const { return model_.canUndo(); }
+    // Whether lines not yet in view are still to be laid out, while the box waits.
+    bool isLayingOut() const { return lines_.hasWork(); }
     bool isRedoAvailable() const { return model_.canRedo(); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -484,6 +484,7 @@ public:
         }
         case 25: case 26: {
             what = "undo";
+            const bool couldUndo = box_.isUndoAvailable();
             key(Qt::Key_Z, Qt::ControlModifier);
             if (hash() != currentState()) {
                 EXPECT_TRUE(std::find(states_.begin(), states_.end(), hash()) != states_.end())
@@ -491,6 +492,12 @@ public:
                 redo_.push_back(currentState());
                 text_ = box_.text();
                 trimTo(hash());
+            } else if (couldUndo) {
+                // It took back an edit that left the text as it was (a character typed over itself).
+                EXPECT_TRUE(states_.size() >= 2 && states_[states_.size() - 2] == currentState())
+                    << what << " step " << n << " took back an edit that changed the text, and changed nothing";
+                redo_.push_back(currentState());
+                if (states_.size() > 1) states_.pop_back();
             }
             return check(n, what, true);
         }
