@@ -54,9 +54,9 @@ public:
     bool tabChangesFocus() const { return tabChangesFocus_; }
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool isUndoAvailable() const { return model_.canUndo(); }
+    bool isRedoAvailable() const { return model_.canRedo(); }
     // Whether lines not yet in view are still to be laid out, while the box waits.
     bool isLayingOut() const { return lines_.hasWork(); }
-    bool isRedoAvailable() const { return model_.canRedo(); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -145,7 +145,8 @@ private:
     void textChange(const TextChange& change);
     // Every edit passes here: the input method's text is dropped first and the view follows.
     void editText(const std::function<void()>& edit);
-    // A mouse selection leaves the view where it is: past the view's edge, auto-scrolling moves it.
+    // After the cursor moved: shown, and in view unless not `intoView` (a mouse selection leaves
+    // the view where it is: past its edge, auto-scrolling moves it).
     void cursorMoved(bool keepDesiredX = false, bool intoView = true);
     void moveCursor(qsizetype position, bool keepAnchor);
     bool moveByKey(QKeyEvent* event);

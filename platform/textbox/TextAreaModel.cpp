@@ -203,9 +203,13 @@ void TextAreaModel::redo() {
 }
 
 void TextAreaModel::placeAfterEdit(qsizetype pos) {
-    // An edit may join what it leaves on either side into one character: two halves of a pair
-    // an input method left apart, a mark after a letter.
-    position_ = anchor_ = characterStart(pos);
+    // An edit may join what it leaves on either side into one character (a letter typed before
+    // a mark, two halves of a pair an input method left apart): the cursor goes past it, so that
+    // what is typed next follows what was.
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    const int p = paragraphAt(pos);
+    const qsizetype start = paragraphStart(p);
+    position_ = anchor_ = start + characterEnd(paragraph(p), pos - start);
 }
 
 qsizetype TextAreaModel::characterStart(qsizetype pos) const {

@@ -119,7 +119,7 @@ private:
     void edit(qsizetype from, qsizetype to, const QString& text, EditKind kind);
     bool joins(const Edit& next) const;
     bool isRightToLeft(qsizetype pos, Qt::LayoutDirection fallback) const;
-    // Puts cursor and anchor at `pos`, the start of the character there.
+    // Puts cursor and anchor at `pos`, past the character that holds it.
     void placeAfterEdit(qsizetype pos);
 
     QString text_;

@@ -191,6 +191,12 @@ qsizetype characterStart(QStringView line, qsizetype pos) {
     return clusterBoundary(line, pos, false, true);
 }
 
+qsizetype characterEnd(QStringView line, qsizetype pos) {
+    pos = std::clamp<qsizetype>(pos, 0, line.size());
+    if (pos == 0 || pos == line.size()) return pos;
+    return clusterBoundary(line, pos, true, true);
+}
+
 qsizetype previousCodePoint(QStringView line, qsizetype pos) {
     if (pos <= 0) return 0;
     pos = std::min(pos, line.size());

@@ -13,8 +13,9 @@ namespace platform {
 
 qsizetype nextCharacter(QStringView line, qsizetype pos);
 qsizetype previousCharacter(QStringView line, qsizetype pos);
-// pos where a character starts there, else the start of the character that holds it.
+// pos where a character starts there, else the start or the end of the character that holds it.
 qsizetype characterStart(QStringView line, qsizetype pos);
+qsizetype characterEnd(QStringView line, qsizetype pos);
 // One code point back: a combining mark goes alone, a surrogate pair whole.
 qsizetype previousCodePoint(QStringView line, qsizetype pos);
 

@@ -380,6 +380,9 @@ TEST(TextArea, NoKeyOrClickSplitsACharacter) {
          QStringLiteral("\u0E01 z") + smile + u'x', 3},
         {"a place set inside a family", khmer, 7, [](Box& b) { b.keys(QStringLiteral("z")); },
          QStringLiteral("\u1780 z") + family + u'x', 3},
+        // The letter takes the mark; the next goes after both.
+        {"typing before a mark", QStringLiteral("\t\u0301"), 1, [](Box& b) { b.keys(QStringLiteral("ab")); },
+         QStringLiteral("\ta\u0301b"), 4},
     };
     Box box;
     for (const Case& c : cases) {

@@ -94,11 +94,16 @@ TEST(TextMoves, NoCharacterIsSplitWhateverScriptIsBesideIt) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stopsRight(c.line), c.stops);
         EXPECT_EQ(stopsLeft(c.line), c.stops);
-        // Any place inside a character belongs to the character's start.
-        for (size_t i = 0; i + 1 < c.stops.size(); ++i)
+        // A place inside a character belongs to the character's start, or its end.
+        for (size_t i = 0; i + 1 < c.stops.size(); ++i) {
+            EXPECT_EQ(characterEnd(c.line, c.stops[i]), c.stops[i]);
             for (qsizetype pos = c.stops[i]; pos < c.stops[i + 1]; ++pos)
                 EXPECT_EQ(characterStart(c.line, pos), c.stops[i]) << pos;
+            for (qsizetype pos = c.stops[i] + 1; pos < c.stops[i + 1]; ++pos)
+                EXPECT_EQ(characterEnd(c.line, pos), c.stops[i + 1]) << pos;
+        }
         EXPECT_EQ(characterStart(c.line, c.line.size()), c.line.size());
+        EXPECT_EQ(characterEnd(c.line, c.line.size()), c.line.size());
     }
 }
 
