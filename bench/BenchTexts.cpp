@@ -22,9 +22,11 @@ QString wordsOf(const QStringList& words, int chars) {
 QString rows(int chars) {
     QString out;
     out.reserve(chars + 64);
-    for (int row = 0; out.size() < chars; ++row)
-        out += QStringLiteral("%1\tname %2\t%3.%4\tcity %5\n").arg(row).arg(row % 97).arg(row * 7).arg(row % 100, 2, 10,
-                                                                                                      QChar(u'0')).arg(row % 13);
+    for (int row = 0; out.size() < chars; ++row) {
+        const QString cents = QStringLiteral("%1").arg(row % 100, 2, 10, QChar(u'0'));
+        out += QStringLiteral("%1\tname %2\t%3.%4\tcity %5\n")
+                   .arg(row).arg(row % 97).arg(row * 7).arg(cents).arg(row % 13);
+    }
     return out.left(chars);
 }
 

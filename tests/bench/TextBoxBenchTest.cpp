@@ -69,7 +69,9 @@ TEST(TextBoxBench, EachKindOfTextIsWhatItSays) {
     const auto all = [](const QString& text, const std::function<bool(QChar)>& test) {
         return std::all_of(text.begin(), text.end(), test);
     };
-    const auto within = [](char16_t from, char16_t to) { return [=](QChar c) { return c.unicode() >= from && c.unicode() <= to; }; };
+    const auto within = [](char16_t from, char16_t to) {
+        return [=](QChar c) { return c.unicode() >= from && c.unicode() <= to; };
+    };
     const auto letterOrBlank = [](char16_t from, char16_t to) {
         return [=](QChar c) { return c == u' ' || (c.unicode() >= from && c.unicode() <= to); };
     };

@@ -100,7 +100,9 @@ bool isControl(char32_t c) {
 }
 
 bool isRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-bool isPictographic(char32_t c) { return c >= 0x1F000 && c <= 0x1FAFF && !isRegional(c) && !(c >= 0x1F3FB && c <= 0x1F3FF); }
+bool isPictographic(char32_t c) {
+    return c >= 0x1F000 && c <= 0x1FAFF && !isRegional(c) && !(c >= 0x1F3FB && c <= 0x1F3FF);
+}
 
 // Whether the code point starting at i is a Thai, Khmer or Devanagari letter, or a mark, joiner
 // or selector on one.
@@ -251,13 +253,19 @@ QString randomText(QRandomGenerator& random) {
         case 2: text += QStringLiteral("word ").repeated(random.bounded(6000) + 1); break;
         case 3: text += QString(random.bounded(3000) + 4000, QChar(0x05d0)) + u' ' + QString(3000, u'y'); break;
         case 4:
-            for (int n = random.bounded(60) + 1; n > 0; --n)
-                text += pick(random, random.bounded(3) ? kZeroWidth : QStringList{QStringLiteral("a"), QStringLiteral(" ")});
+            for (int n = random.bounded(60) + 1; n > 0; --n) {
+                if (random.bounded(3))
+                    text += pick(random, kZeroWidth);
+                else
+                    text += random.bounded(2) ? u'a' : u' ';
+            }
             break;
         case 5: text += QStringLiteral("b ") + kMarks.repeated(random.bounded(3) + 1) + QStringLiteral(" c"); break;
         default:
-            for (int n = random.bounded(60) + 1; n > 0; --n)
-                text += pick(random, random.bounded(2) ? kSyllabic : kEmoji) + (random.bounded(4) ? QString() : QStringLiteral(" "));
+            for (int n = random.bounded(60) + 1; n > 0; --n) {
+                text += pick(random, random.bounded(2) ? kSyllabic : kEmoji);
+                if (random.bounded(4) == 0) text += u' ';
+            }
             break;
         }
     }
