@@ -289,16 +289,16 @@ void TextArea::editText(const std::function<void()>& edit) {
     if (model_.position() != position) emit cursorPositionChanged();
 }
 
-void TextArea::cursorMoved(bool keepDesiredX) {
+void TextArea::cursorMoved(bool keepDesiredX, bool intoView) {
     if (!keepDesiredX) desiredX_ = -1;
-    showCursor();
+    showCursor(intoView);
     emit cursorPositionChanged();
 }
 
-void TextArea::showCursor() {
+void TextArea::showCursor(bool intoView) {
     restartBlink();
     showScrollBarIfNeeded();
-    ensureCursorVisible();
+    if (intoView) ensureCursorVisible();
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
@@ -356,7 +356,8 @@ qsizetype TextArea::positionInRow(const Row& row, qreal x) {
         const QString last = paragraphText(row.paragraph, end - 1, 1);
         if (last.size() == 1 && last[0].isSpace()) shown = end - 1;
     }
-    return positionOf(row, shown);
+    // Qt's layout offers places inside characters in lines of some scripts.
+    return model_.characterStart(positionOf(row, shown));
 }
 
 int TextArea::positionAt(const QPoint& point) {

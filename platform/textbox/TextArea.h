@@ -55,6 +55,8 @@ public:
     void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
     bool isUndoAvailable() const { return model_.canUndo(); }
     bool isRedoAvailable() const { return model_.canRedo(); }
+    // Whether lines not yet in view are still to be laid out, while the box waits.
+    bool isLayingOut() const { return lines_.hasWork(); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -143,7 +145,9 @@ private:
     void textChange(const TextChange& change);
     // Every edit passes here: the input method's text is dropped first and the view follows.
     void editText(const std::function<void()>& edit);
-    void cursorMoved(bool keepDesiredX = false);
+    // After the cursor moved: shown, and in view unless not `intoView` (a mouse selection leaves
+    // the view where it is: past its edge, auto-scrolling moves it).
+    void cursorMoved(bool keepDesiredX = false, bool intoView = true);
     void moveCursor(qsizetype position, bool keepAnchor);
     bool moveByKey(QKeyEvent* event);
     void moveVertically(int rows, bool keepAnchor, bool page);
@@ -161,11 +165,13 @@ private:
     void dropPreedit();
     void cancelPreedit();
     void commitPreedit();
-    // After the cursor or the text changed: the cursor shown, in view, and told to input methods.
-    void showCursor();
+    // After the cursor or the text changed: the cursor shown, in view (unless not `intoView`), and
+    // told to input methods.
+    void showCursor(bool intoView = true);
     void restartBlink();
     void setSelectionClipboard();
-    void extendMouseSelection(qsizetype position);
+    // To `position` by the selection's unit; the view stays where it is unless `intoView`.
+    void extendMouseSelection(qsizetype position, bool intoView = false);
     void autoScroll();
     // A paragraph with its line end, as a triple click selects it.
     std::pair<qsizetype, qsizetype> paragraphWithEnd(qsizetype position) const;
@@ -195,9 +201,11 @@ private:
     QBasicTimer workTimer_;
     QBasicTimer tripleClickTimer_;
     QBasicTimer autoScrollTimer_;
-    // Mouse selection.
+    // Mouse selection: by the unit of the last double or triple click, from what it selected.
     Unit unit_ = Unit::Character;
     std::pair<qsizetype, qsizetype> unitAnchor_{0, 0};
+    // The edits made when it was selected.
+    quint64 unitEdits_ = 0;
     QPoint pressPoint_;
     QPoint tripleClickPoint_;
     QPoint lastMousePoint_;

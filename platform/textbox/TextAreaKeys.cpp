@@ -247,7 +247,8 @@ void TextArea::moveVertically(int rows, bool keepAnchor, bool page) {
     qsizetype target = model_.position();
     if (moved > 0)
         target = positionInRow(row, x);
-    else if (page)
+    else if (page || keepAnchor)
+        // Past the first or last row: a page key, or a selecting one, goes to the text's end.
         target = rows > 0 ? model_.size() : 0;
     model_.moveTo(target, keepAnchor);
     desiredX_ = x;
@@ -298,7 +299,7 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImHints:
-        return int(inputMethodHints());
+        return int(inputMethodHints() | Qt::ImhMultiLine);
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -319,9 +320,11 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
                 return;
             }
             model_.asOneEdit([&] {
+                // The span is counted from where the selection starts, wherever the cursor goes
+                // when the selection is gone.
+                const qsizetype at = model_.selectionStart();
                 if (model_.hasSelection()) model_.removeSelection();
-                const qsizetype from =
-                    std::clamp<qsizetype>(model_.position() + e->replacementStart(), 0, model_.size());
+                const qsizetype from = std::clamp<qsizetype>(at + e->replacementStart(), 0, model_.size());
                 const qsizetype to = std::clamp<qsizetype>(from + e->replacementLength(), from, model_.size());
                 model_.replace(from, to, e->commitString());
             });

@@ -49,8 +49,8 @@ Qt::LayoutDirection TextAreaModel::direction(int paragraph, Qt::LayoutDirection 
 }
 
 void TextAreaModel::setSelection(qsizetype anchor, qsizetype position) {
-    anchor = std::clamp<qsizetype>(anchor, 0, size());
-    position = std::clamp<qsizetype>(position, 0, size());
+    anchor = characterStart(anchor);
+    position = characterStart(position);
     if (anchor == anchor_ && position == position_) return;
     anchor_ = anchor;
     position_ = position;
@@ -118,7 +118,7 @@ void TextAreaModel::edit(qsizetype from, qsizetype to, const QString& text, Edit
         history_.push_back(std::move(e));
         ++done_;
     }
-    position_ = anchor_ = from + text.size();
+    placeAfterEdit(from + text.size());
     mayJoin_ = true;
 }
 
@@ -189,8 +189,8 @@ void TextAreaModel::undo() {
     if (!canUndo()) return;
     const Edit& e = history_[--done_];
     change(e.from, e.inserted.size(), e.removed);
-    anchor_ = std::clamp<qsizetype>(e.anchorBefore, 0, size());
-    position_ = std::clamp<qsizetype>(e.positionBefore, 0, size());
+    anchor_ = characterStart(e.anchorBefore);
+    position_ = characterStart(e.positionBefore);
     mayJoin_ = false;
 }
 
@@ -198,8 +198,25 @@ void TextAreaModel::redo() {
     if (!canRedo()) return;
     const Edit& e = history_[done_++];
     change(e.from, e.removed.size(), e.inserted);
-    position_ = anchor_ = e.from + e.inserted.size();
+    placeAfterEdit(e.from + e.inserted.size());
     mayJoin_ = false;
+}
+
+void TextAreaModel::placeAfterEdit(qsizetype pos) {
+    // An edit may join what it leaves on either side into one character (a letter typed before
+    // a mark, two halves of a pair an input method left apart): the cursor goes past it, so that
+    // what is typed next follows what was.
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    const int p = paragraphAt(pos);
+    const qsizetype start = paragraphStart(p);
+    position_ = anchor_ = start + characterEnd(paragraph(p), pos - start);
+}
+
+qsizetype TextAreaModel::characterStart(qsizetype pos) const {
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    const int p = paragraphAt(pos);
+    const qsizetype start = paragraphStart(p);
+    return start + platform::characterStart(paragraph(p), pos - start);
 }
 
 qsizetype TextAreaModel::nextCharacter(qsizetype pos) const {

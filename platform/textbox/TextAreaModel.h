@@ -56,6 +56,8 @@ public:
     qsizetype selectionStart() const { return std::min(position_, anchor_); }
     qsizetype selectionEnd() const { return std::max(position_, anchor_); }
     QString selectedText() const { return text_.mid(selectionStart(), selectionEnd() - selectionStart()); }
+    // A position inside a character (a surrogate pair, a grapheme cluster) goes to its start: so
+    // does every position the cursor or the selection's anchor takes.
     void setSelection(qsizetype anchor, qsizetype position);
     void moveTo(qsizetype position, bool keepAnchor) { setSelection(keepAnchor ? anchor_ : position, position); }
     void selectAll() { setSelection(0, size()); }
@@ -95,6 +97,8 @@ public:
     qsizetype wordLeft(qsizetype pos, Qt::LayoutDirection fallback) const;
     qsizetype wordRight(qsizetype pos, Qt::LayoutDirection fallback) const;
     std::pair<qsizetype, qsizetype> wordAt(qsizetype pos) const;
+    // pos where a character starts there, else the start of the character that holds it.
+    qsizetype characterStart(qsizetype pos) const;
     std::pair<qsizetype, qsizetype> paragraphAround(qsizetype pos) const;
 
     // Text as the model holds it: line ends made "\n".
@@ -115,6 +119,8 @@ private:
     void edit(qsizetype from, qsizetype to, const QString& text, EditKind kind);
     bool joins(const Edit& next) const;
     bool isRightToLeft(qsizetype pos, Qt::LayoutDirection fallback) const;
+    // Puts cursor and anchor at `pos`, past the character that holds it.
+    void placeAfterEdit(qsizetype pos);
 
     QString text_;
     // Where each paragraph starts; the first at 0.

@@ -1,6 +1,8 @@
 // The text box's mouse, drags and drops, clipboard and context menu.
 #include "platform/textbox/TextArea.h"
 
+#include "platform/textbox/AutoScroll.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -17,8 +19,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kAutoScrollMs = 50;
 
 bool holdsText(const QMimeData* source) { return source && source->hasText() && !source->text().isEmpty(); }
 
@@ -106,22 +106,27 @@ void TextArea::mousePressEvent(QMouseEvent* e) {
         tripleClickTimer_.stop();
         unit_ = Unit::Paragraph;
         unitAnchor_ = paragraphWithEnd(pos);
+        unitEdits_ = edits_;
         model_.setSelection(unitAnchor_.first, unitAnchor_.second);
         cursorMoved();
         setSelectionClipboard();
         return;
     }
-    unit_ = Unit::Character;
     if (e->modifiers() & Qt::ShiftModifier) {
-        model_.moveTo(pos, true);
-    } else if (model_.hasSelection() && pos >= model_.selectionStart() && pos < model_.selectionEnd()) {
+        // After a double or triple click, by the words or lines it selected, while the text is
+        // as it was then.
+        if (edits_ != unitEdits_) unit_ = Unit::Character;
+        extendMouseSelection(pos, true);
+        return;
+    }
+    unit_ = Unit::Character;
+    if (model_.hasSelection() && pos >= model_.selectionStart() && pos < model_.selectionEnd()) {
         // A press in the selection may start dragging it; a release without a drag places the cursor.
         mayDrag_ = true;
         selecting_ = false;
         return;
-    } else {
-        model_.moveTo(pos, false);
     }
+    model_.moveTo(pos, false);
     cursorMoved();
 }
 
@@ -131,6 +136,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint point = pointOf(e);
     unit_ = Unit::Word;
     unitAnchor_ = model_.wordAt(positionAt(point));
+    unitEdits_ = edits_;
     model_.setSelection(unitAnchor_.first, unitAnchor_.second);
     selecting_ = true;
     mayDrag_ = false;
@@ -153,10 +159,10 @@ void TextArea::mouseMoveEvent(QMouseEvent* e) {
     }
     if (!selecting_) return;
     extendMouseSelection(positionAt(point));
-    if (point.y() < 0 || point.y() > viewport()->height())
-        autoScrollTimer_.start(kAutoScrollMs, this);
-    else
+    if (viewport()->rect().contains(point))
         autoScrollTimer_.stop();
+    else if (!autoScrollTimer_.isActive())
+        autoScrollTimer_.start(kAutoScrollFirstMs, this);
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* e) {
@@ -182,7 +188,7 @@ std::pair<qsizetype, qsizetype> TextArea::paragraphWithEnd(qsizetype pos) const 
     return {from, std::min(to + 1, model_.size())};
 }
 
-void TextArea::extendMouseSelection(qsizetype pos) {
+void TextArea::extendMouseSelection(qsizetype pos, bool intoView) {
     std::pair<qsizetype, qsizetype> at{pos, pos};
     if (unit_ == Unit::Word) at = model_.wordAt(pos);
     if (unit_ == Unit::Paragraph) at = paragraphWithEnd(pos);
@@ -192,15 +198,18 @@ void TextArea::extendMouseSelection(qsizetype pos) {
         model_.setSelection(unitAnchor_.second, at.first);
     else
         model_.setSelection(unitAnchor_.first, std::max(at.second, unitAnchor_.second));
-    cursorMoved();
+    cursorMoved(false, intoView);
 }
 
 void TextArea::autoScroll() {
+    const std::optional<AutoScrollStep> step = autoScrollStep(viewport()->rect(), lastMousePoint_);
+    if (!step) {
+        autoScrollTimer_.stop();
+        return;
+    }
+    autoScrollTimer_.start(step->intervalMs, this);
     QScrollBar* bar = verticalScrollBar();
-    if (lastMousePoint_.y() < 0)
-        bar->setValue(bar->value() - 1);
-    else if (lastMousePoint_.y() > viewport()->height())
-        bar->setValue(bar->value() + 1);
+    bar->setValue(bar->value() + step->rows);
     const QPoint inside(lastMousePoint_.x(), std::clamp(lastMousePoint_.y(), 0, viewport()->height() - 1));
     extendMouseSelection(positionAt(inside));
 }

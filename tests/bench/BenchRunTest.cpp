@@ -1,6 +1,8 @@
 // vellumax-bench as a user runs it: every step's line says whether it was refused or did not
 // finish, and a save's whether it wrote the file; a run where a step did not do its work exits
 // non-zero.
+#include "bench/BenchProcess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -13,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct BenchResult {
-    int exitCode = -1;
-    std::vector<QJsonObject> steps;
-    QString errors;
-};
-
-BenchResult bench(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VELLUMAX_BENCH), args);
-    EXPECT_TRUE(p.waitForFinished(300000));
-    BenchResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) r.steps.push_back(QJsonDocument::fromJson(line).object());
-    return r;
-}
 
 class BenchRun : public ::testing::Test {
 protected:

@@ -137,6 +137,8 @@ std::vector<Case> cases() {
                                         "\u05d8\u05e7\u05e1\u05d8 \u05d1\u05e2\u05d1\u05e8\u05d9\u05ea. "), 5), false},
         {"Arabic", times(QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
                                         "\u0647\u0630\u0627 \u0646\u0635 \u0639\u0631\u0628\u064a. "), 5), false},
+        {"Arabic words longer than a row",
+         times(QStringLiteral("\u0628\u0627\u0644\u0639\u0627\u0644\u0645\u0647\u0630\u0627").repeated(12) + u' ', 4), false},
         {"Arabic with vowel marks",
          times(QStringLiteral("\u0628\u0650\u0633\u0652\u0645\u0650 \u0627\u0644\u0644\u0651\u064e\u0647\u0650 "
                               "\u0627\u0644\u0631\u0651\u064e\u062d\u0652\u0645\u064e\u0670\u0646\u0650 "), 5), false},
@@ -196,8 +198,6 @@ std::vector<int> positionsOf(const QString& text) {
     return out;
 }
 
-bool insidePair(const QString& text, int i) { return i > 0 && i < text.size() && text[i].isLowSurrogate(); }
-
 // Runs `check` on a box laid out with each case's text at each width.
 void forEachBox(const std::vector<Case>& all, const std::function<void(const Case&, LaidOutBox&)>& check) {
     for (const Case& c : all) {
@@ -216,9 +216,10 @@ TEST(TextAreaDrawing, EveryCursorStandsWhereQtsLayoutOfTheWholeLinePutsIt) {
     forEachBox(cases(), [&](const Case& c, LaidOutBox& laid) {
         TextArea& box = laid.box();
         int wrong = 0;
-        for (const int position : positionsOf(c.text)) {
-            if (insidePair(c.text, position)) continue;
+        for (int position : positionsOf(c.text)) {
+            // A place inside a character is none: the cursor goes to the character's start.
             box.setCursorPosition(position);
+            position = box.cursorPosition();
             const QRect r = box.cursorRect();
             const int row = box.verticalScrollBar()->value() + (r.top() - kMargin) / height;
             const auto [expectedRow, x] = laid.whole().place(position);
@@ -304,11 +305,11 @@ TEST(TextAreaDrawing, TheBoxPutsTheCursorWhereQtsOwnTextBoxDoes) {
         ASSERT_EQ(edit.verticalScrollBar()->maximum(), 0);
         int wrong = 0;
         for (int position = 0; position <= c.text.size(); ++position) {
-            if (insidePair(c.text, position)) continue;
+            box.setCursorPosition(position);
+            if (box.cursorPosition() != position) continue;
             QTextCursor cursor = edit.textCursor();
             cursor.setPosition(position);
             edit.setTextCursor(cursor);
-            box.setCursorPosition(position);
             const QRect expected = edit.cursorRect();
             const QRect r = box.cursorRect();
             if (r.top() != expected.top() || r.height() != expected.height() || std::abs(r.left() - expected.left()) > 1) {

@@ -64,13 +64,111 @@ bool rightToLeft(const QString& text, qsizetype pos) {
     return false;
 }
 
+// Where one character ends and the next begins. Between two letters of Thai, Khmer or Devanagari
+// (or marks on them), Qt's own clusters; elsewhere the extended grapheme rules, which keep a
+// surrogate pair, marks on their letter, a skin tone on its emoji, a joined family, a flag and a
+// keycap whole.
+namespace characters {
+
+char32_t at(const QString& line, qsizetype i) {
+    if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(line[i], line[i + 1]);
+    return line[i].unicode();
+}
+
+// The code point that ends at i.
+qsizetype startBefore(const QString& line, qsizetype i) {
+    return i >= 2 && line[i - 1].isLowSurrogate() && line[i - 2].isHighSurrogate() ? i - 2 : i - 1;
+}
+
+bool isSyllabic(char32_t c) {
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Thai || script == QChar::Script_Khmer || script == QChar::Script_Devanagari;
+}
+
+bool isExtend(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing || c == 0x200C || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+bool isControl(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    // A lone half of a surrogate pair is a letter here, as in Qt's rules.
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph || (category == QChar::Other_Format && c != 0x200C && c != 0x200D);
+}
+
+bool isRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+bool isPictographic(char32_t c) {
+    return c >= 0x1F000 && c <= 0x1FAFF && !isRegional(c) && !(c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+// Whether the code point starting at i is a Thai, Khmer or Devanagari letter, or a mark, joiner
+// or selector on one.
+bool syllabicAt(const QString& line, qsizetype i) {
+    while (true) {
+        const char32_t c = at(line, i);
+        if (isSyllabic(c)) return true;
+        const QChar::Category category = QChar::category(c);
+        const bool onItsBase = QChar::script(c) == QChar::Script_Inherited || category == QChar::Mark_NonSpacing ||
+                               category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+        if (!onItsBase || i == 0) return false;
+        i = startBefore(line, i);
+    }
+}
+
+bool boundary(const QString& line, qsizetype i) {
+    if (i <= 0 || i >= line.size()) return true;
+    if (line[i].isLowSurrogate() && line[i - 1].isHighSurrogate()) return false;
+    const qsizetype leftStart = startBefore(line, i);
+    const char32_t left = at(line, leftStart);
+    const char32_t right = at(line, i);
+    if (syllabicAt(line, leftStart) && syllabicAt(line, i)) {
+        // Qt's own, within the run of such letters around i.
+        qsizetype from = leftStart;
+        while (from > 0 && syllabicAt(line, startBefore(line, from))) from = startBefore(line, from);
+        qsizetype to = i;
+        while (to < line.size() && syllabicAt(line, to)) to += QChar::requiresSurrogates(at(line, to)) ? 2 : 1;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line.mid(from, to - from));
+        finder.setPosition(i - from);
+        return finder.isAtBoundary();
+    }
+    if (isControl(left) || isControl(right)) return true;
+    if (isExtend(right)) return false;
+    // An emoji, marks or skin tones, a joiner: the emoji after it joins.
+    if (left == 0x200D && isPictographic(right)) {
+        for (qsizetype k = leftStart; k > 0;) {
+            k = startBefore(line, k);
+            const char32_t c = at(line, k);
+            if (isPictographic(c)) return false;
+            if (!isExtend(c) || c == 0x200D) break;
+        }
+    }
+    if (isRegional(left) && isRegional(right)) {
+        int before = 0;
+        for (qsizetype k = i; k > 0 && isRegional(at(line, startBefore(line, k))); k = startBefore(line, k)) ++before;
+        if (before % 2 == 1) return false;
+    }
+    return true;
+}
+
+} // namespace characters
+
+bool isBoundary(const QString& text, qsizetype pos) {
+    const auto [start, end] = paragraph(text, pos);
+    return characters::boundary(text.mid(start, end - start), pos - start);
+}
+
 qsizetype grapheme(const QString& text, qsizetype pos, bool forward) {
     const auto [start, end] = paragraph(text, pos);
     if (forward && pos == end) return std::min(pos + 1, text.size());
     if (!forward && pos == start) return std::max<qsizetype>(pos - 1, 0);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.mid(start, end - start));
-    finder.setPosition(pos - start);
-    return start + (forward ? finder.toNextBoundary() : finder.toPreviousBoundary());
+    const QString line = text.mid(start, end - start);
+    qsizetype i = pos - start;
+    do i += forward ? 1 : -1;
+    while (!characters::boundary(line, i));
+    return start + i;
 }
 
 const QString kSeparators = QStringLiteral(R"([.,?!@#$:;\-<>\[\]()={}/+%&^*'"`~|\\])");
@@ -91,12 +189,18 @@ qsizetype word(const QString& text, qsizetype pos, bool forward) {
                                                        : true;
         if (!paired) line[i] = u'w';
     }
+    const QString original = text.mid(start, end - start);
+    // A word's edge inside a character moves out of it, the way the key goes.
     if (forward) {
         const QRegularExpressionMatch m = kWordAhead.match(line, pos - start, QRegularExpression::NormalMatch,
                                                           QRegularExpression::AnchorAtOffsetMatchOption);
-        return start + m.capturedEnd();
+        qsizetype i = m.capturedEnd();
+        while (!characters::boundary(original, i)) ++i;
+        return start + i;
     }
-    return start + kWordBehind.match(line.left(pos - start)).capturedStart();
+    qsizetype i = kWordBehind.match(line.left(pos - start)).capturedStart();
+    while (!characters::boundary(original, i)) --i;
+    return start + i;
 }
 
 qsizetype previousCodePoint(const QString& text, qsizetype pos) {
@@ -107,20 +211,34 @@ qsizetype previousCodePoint(const QString& text, qsizetype pos) {
 } // namespace expect
 
 const QString kSmile = QString::fromUcs4(U"\U0001F600");
+const QString kThumb = QString::fromUcs4(U"\U0001F44D\U0001F3FF");
+const QString kFamily = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+const QString kFlags = QString::fromUcs4(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA");
+const QString kKeycap = QStringLiteral("1\uFE0F\u20E3");
+const QString kMarks = u'a' + QString(600, QChar(0x0301));
 
-// Characters the steps type and paste: letters of both directions, blanks, separators, a pair,
-// a combining mark, and line ends of every kind.
+// Letters of the scripts Qt finds clusters of by rules of its own, zero-width characters, and emoji.
+const QStringList kSyllabic = {QStringLiteral("\u0E01"), QStringLiteral("\u1780"), QStringLiteral("\u0915")};
+const QStringList kZeroWidth = {QStringLiteral("\u200B"), QStringLiteral("\u200C"), QStringLiteral("\u200D"),
+                                QStringLiteral("\u2060")};
+const QStringList kEmoji = {kSmile, kThumb, kFamily, kFlags, kKeycap};
+
+QString pick(QRandomGenerator& random, const QStringList& from) { return from[random.bounded(int(from.size()))]; }
+
+// Characters the steps type and paste: letters of both directions, blanks, separators, pairs and
+// emoji sequences, marks, zero-width characters, Thai, Khmer and Devanagari letters, and line
+// ends of every kind.
 QString randomPiece(QRandomGenerator& random, int most) {
-    static const QStringList pieces = {
+    static const QStringList pieces = QStringList{
         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"),
         QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\u00A0"), QStringLiteral("."),
-        QStringLiteral("-"), QStringLiteral("("), QStringLiteral("\u05d0"), QStringLiteral("\u0627"), kSmile,
-        QStringLiteral("e\u0301"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
-        QStringLiteral("\u2029"), QStringLiteral("\u2028"),
-    };
+        QStringLiteral("-"), QStringLiteral("("), QStringLiteral("\u05d0"), QStringLiteral("\u0627"),
+        QStringLiteral("e\u0301"), QStringLiteral("\u0301"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+        QStringLiteral("\r"), QStringLiteral("\u2029"), QStringLiteral("\u2028"),
+    } + kSyllabic + kZeroWidth + kEmoji;
     QString out;
     const int n = random.bounded(most) + 1;
-    for (int i = 0; i < n; ++i) out += pieces[random.bounded(int(pieces.size()))];
+    for (int i = 0; i < n; ++i) out += pick(random, pieces);
     return out;
 }
 
@@ -129,11 +247,26 @@ QString randomText(QRandomGenerator& random) {
     const int lines = random.bounded(4) + 1;
     for (int i = 0; i < lines; ++i) {
         if (i) text += u'\n';
-        switch (random.bounded(4)) {
+        switch (random.bounded(7)) {
         case 0: text += randomPiece(random, 40); break;
         case 1: text += QString(random.bounded(100'000) + 1, u'x'); break;
         case 2: text += QStringLiteral("word ").repeated(random.bounded(6000) + 1); break;
-        default: text += QString(random.bounded(3000) + 4000, QChar(0x05d0)) + u' ' + QString(3000, u'y'); break;
+        case 3: text += QString(random.bounded(3000) + 4000, QChar(0x05d0)) + u' ' + QString(3000, u'y'); break;
+        case 4:
+            for (int n = random.bounded(60) + 1; n > 0; --n) {
+                if (random.bounded(3))
+                    text += pick(random, kZeroWidth);
+                else
+                    text += random.bounded(2) ? u'a' : u' ';
+            }
+            break;
+        case 5: text += QStringLiteral("b ") + kMarks.repeated(random.bounded(3) + 1) + QStringLiteral(" c"); break;
+        default:
+            for (int n = random.bounded(60) + 1; n > 0; --n) {
+                text += pick(random, random.bounded(2) ? kSyllabic : kEmoji);
+                if (random.bounded(4) == 0) text += u' ';
+            }
+            break;
         }
     }
     return text;
@@ -230,7 +363,7 @@ public:
             key(left ? Qt::Key_Left : Qt::Key_Right, shift ? Qt::ShiftModifier : Qt::NoModifier);
             const bool forward = left == expect::rightToLeft(text_, p);
             const qsizetype target = !shift && selection ? (forward ? to : from) : expect::grapheme(text_, p, forward);
-            EXPECT_EQ(box_.cursorPosition(), target) << what << " step " << n;
+            EXPECT_EQ(box_.cursorPosition(), target) << what << " step " << n << ": " << around(text_, p);
             EXPECT_EQ(box_.anchorPosition(), shift ? a : target) << what << " step " << n;
             break;
         }
@@ -291,7 +424,10 @@ public:
             break;
         case 18: case 19: {
             what = "paste";
-            const QString pasted = random_.bounded(8) == 0 ? QString(random_.bounded(20'000) + 1, u'z') : randomPiece(random_, 12);
+            const int kind = random_.bounded(16);
+            const QString pasted = kind == 0 ? QString(random_.bounded(20'000) + 1, u'z')
+                                   : kind == 1 ? kMarks
+                                               : randomPiece(random_, 12);
             QGuiApplication::clipboard()->setText(pasted);
             pasteSomeWay();
             edit(from, to, expect::lineEnds(pasted));
@@ -356,6 +492,7 @@ public:
         }
         case 25: case 26: {
             what = "undo";
+            const bool couldUndo = box_.isUndoAvailable();
             key(Qt::Key_Z, Qt::ControlModifier);
             if (hash() != currentState()) {
                 EXPECT_TRUE(std::find(states_.begin(), states_.end(), hash()) != states_.end())
@@ -363,6 +500,12 @@ public:
                 redo_.push_back(currentState());
                 text_ = box_.text();
                 trimTo(hash());
+            } else if (couldUndo) {
+                // It took back an edit that left the text as it was (a character typed over itself).
+                EXPECT_TRUE(states_.size() >= 2 && states_[states_.size() - 2] == currentState())
+                    << what << " step " << n << " took back an edit that changed the text, and changed nothing";
+                redo_.push_back(currentState());
+                if (states_.size() > 1) states_.pop_back();
             }
             return check(n, what, true);
         }
@@ -407,11 +550,30 @@ private:
         while (states_.size() > 1 && states_.back() != state) states_.pop_back();
     }
 
+    // The UTF-16 units around a position, in hex, "|" at it.
+    static std::string around(const QString& text, qsizetype pos) {
+        std::string out;
+        for (qsizetype i = std::max<qsizetype>(0, pos - 8); i < std::min(text.size(), pos + 8); ++i)
+            out += (i == pos ? "|" : " ") + QString::number(text[i].unicode(), 16).toStdString();
+        return out;
+    }
+
     void check(int n, const std::string& what, bool undoing) {
-        ASSERT_TRUE(box_.text() == text_) << what << " at step " << n << (undoing ? " (undo)" : "") << ": box holds "
-                                          << box_.text().size() << " characters, the model " << text_.size();
+        if (box_.text() != text_) {
+            const QString box = box_.text();
+            qsizetype first = 0;
+            while (first < std::min(box.size(), text_.size()) && box[first] == text_[first]) ++first;
+            FAIL() << what << " at step " << n << (undoing ? " (undo)" : "") << ": box holds " << box.size()
+                   << " characters, the model " << text_.size() << "; they part at " << first << ": box"
+                   << around(box, first) << ", model" << around(text_, first);
+        }
         ASSERT_LE(box_.cursorPosition(), text_.size());
         ASSERT_LE(box_.anchorPosition(), text_.size());
+        // Neither end of the selection lies inside a character.
+        ASSERT_TRUE(expect::isBoundary(text_, box_.cursorPosition()))
+            << what << " at step " << n << ": the cursor splits a character: " << around(text_, box_.cursorPosition());
+        ASSERT_TRUE(expect::isBoundary(text_, box_.anchorPosition()))
+            << what << " at step " << n << ": the anchor splits a character: " << around(text_, box_.anchorPosition());
     }
 
     QPoint randomPoint() {

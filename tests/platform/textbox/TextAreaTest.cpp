@@ -9,7 +9,9 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -340,6 +343,210 @@ TEST(TextArea, LeftAndRightFollowTheWayTheLineRuns) {
     }
 }
 
+// In a line with a Thai, Khmer or Devanagari letter, Qt offers a place after every UTF-16 unit
+// of the emoji beside it; no key, click or call puts the cursor inside one, nor takes half of one.
+TEST(TextArea, NoKeyOrClickSplitsACharacter) {
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString thai = QStringLiteral("\u0E01 ") + smile + u'x';
+    const QString khmer = QStringLiteral("\u1780 ") + family + u'x';
+    struct Case {
+        const char* name;
+        QString text;
+        int from;
+        std::function<void(Box&)> keys;
+        QString result;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"Delete before a pair", thai, 2, [](Box& b) { b.key(Qt::Key_Delete); }, QStringLiteral("\u0E01 x"), 2},
+        {"Left after a pair, then typing", thai, 4,
+         [](Box& b) {
+             b.key(Qt::Key_Left);
+             b.keys(QStringLiteral("z"));
+         },
+         QStringLiteral("\u0E01 z") + smile + u'x', 3},
+        {"Right over a pair, then Backspace", thai, 2,
+         [](Box& b) {
+             b.key(Qt::Key_Right);
+             b.key(Qt::Key_Backspace);
+         },
+         QStringLiteral("\u0E01 x"), 2},
+        {"Delete before a family", khmer, 2, [](Box& b) { b.key(Qt::Key_Delete); }, QStringLiteral("\u1780 x"), 2},
+        {"Shift+Left after a family, then typing", khmer, 10,
+         [](Box& b) {
+             b.key(Qt::Key_Left, Qt::ShiftModifier);
+             b.keys(QStringLiteral("z"));
+         },
+         QStringLiteral("\u1780 zx"), 3},
+        {"a place set inside a pair", thai, 3, [](Box& b) { b.keys(QStringLiteral("z")); },
+         QStringLiteral("\u0E01 z") + smile + u'x', 3},
+        {"a place set inside a family", khmer, 7, [](Box& b) { b.keys(QStringLiteral("z")); },
+         QStringLiteral("\u1780 z") + family + u'x', 3},
+        // The letter takes the mark; the next goes after both.
+        {"typing before a mark", QStringLiteral("\t\u0301"), 1, [](Box& b) { b.keys(QStringLiteral("ab")); },
+         QStringLiteral("\ta\u0301b"), 4},
+    };
+    Box box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText(c.text);
+        box.setCursorPosition(c.from);
+        c.keys(box);
+        EXPECT_EQ(box.text(), c.result);
+        EXPECT_EQ(box.cursorPosition(), c.cursor);
+    }
+    // A click anywhere along the row lands between characters.
+    const QString emoji = QStringLiteral("\u0E01 ") + QString::fromUcs4(U"\U0001F44D\U0001F3FF\U0001F1EB\U0001F1F7") +
+                          QString::fromUcs4(U"\U0001F1E9\U0001F1EA1\uFE0F\u20E3");
+    const std::pair<QString, std::set<int>> rows[] = {
+        {thai, {0, 1, 2, 4, 5}},
+        {khmer, {0, 1, 2, 10, 11}},
+        {emoji, {0, 1, 2, 6, 10, 14, 17}},
+    };
+    for (const auto& [text, stops] : rows) {
+        box.setText(text);
+        std::set<int> places;
+        for (int x = 0; x < box.viewport()->width(); ++x) places.insert(box.positionAt({x, box.rowStart(0).y()}));
+        EXPECT_EQ(places, stops) << text.toStdString();
+    }
+}
+
+// Up and Down past the first or last row move nothing; with Shift they select to the text's start
+// or end, as Qt's own text boxes do.
+TEST(TextArea, ShiftUpAndDownPastTheEdgeRowsSelectToTheTextsEnds) {
+    const QString lines = QStringLiteral("abc\ndef");
+    const QString wrapped(3000, u'x');
+    struct Case {
+        const char* name;
+        QString text;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int anchor;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"Shift+Up on the first line", lines, 2, Qt::Key_Up, Qt::ShiftModifier, 2, 0},
+        {"Up there", lines, 2, Qt::Key_Up, Qt::NoModifier, 2, 2},
+        {"Shift+Down on the last line", lines, 5, Qt::Key_Down, Qt::ShiftModifier, 5, 7},
+        {"Down there", lines, 5, Qt::Key_Down, Qt::NoModifier, 5, 5},
+        {"Shift+Down on the first line", lines, 2, Qt::Key_Down, Qt::ShiftModifier, 2, 6},
+        {"Shift+Up on the first row of a wrapped line", wrapped, 7, Qt::Key_Up, Qt::ShiftModifier, 7, 0},
+        {"Shift+Down on its last row", wrapped, 2995, Qt::Key_Down, Qt::ShiftModifier, 2995, 3000},
+    };
+    Box box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText(c.text);
+        box.setCursorPosition(c.from);
+        box.key(c.key, c.modifiers);
+        EXPECT_EQ(box.anchorPosition(), c.anchor);
+        EXPECT_EQ(box.cursorPosition(), c.cursor);
+    }
+}
+
+// After a double click, Shift+click extends the selection by whole words; after a triple click,
+// by whole lines with their ends; after an edit, by characters again.
+TEST(TextArea, AShiftClickExtendsBySelectedUnit) {
+    // A triple click is a press soon after a double click: "soon" made long enough for any machine.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(3'600'000);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+    Box box;
+    const QString text = QStringLiteral("alpha beta gamma\nsecond line\nthird");
+    // The viewport point of a text position, inside its character.
+    const auto at = [&](int position) {
+        box.setCursorPosition(position);
+        return box.cursorRect().center() + QPoint(2, 0);
+    };
+    const auto selection = [&] { return std::make_pair(box.anchorPosition(), box.cursorPosition()); };
+    struct Case {
+        const char* name;
+        int clicks;
+        int first;
+        int shiftClick;
+        std::pair<int, int> selected;
+    };
+    const Case cases[] = {
+        {"words forward", 2, 7, 12, {6, 16}},
+        {"words back", 2, 12, 2, {16, 0}},
+        {"within the word", 2, 12, 14, {11, 16}},
+        {"lines forward", 3, 2, 32, {0, 34}},
+        {"lines back", 3, 20, 2, {29, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText(text);
+        const QPoint first = at(c.first);
+        const QPoint shift = at(c.shiftClick);
+        QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, first);
+        if (c.clicks == 3) QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::ShiftModifier, shift);
+        EXPECT_EQ(selection(), c.selected);
+    }
+    // An edit between: by characters.
+    box.setText(text);
+    const QPoint first = at(2);
+    const QPoint shift = at(8);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, first);
+    box.keys(QStringLiteral("A"));
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::ShiftModifier, shift);
+    EXPECT_EQ(box.text(), QStringLiteral("A beta gamma\nsecond line\nthird"));
+    EXPECT_EQ(selection(), std::make_pair(1, box.positionAt(shift)));
+}
+
+TEST(TextArea, InputMethodsAreToldTheBoxTakesManyLines) {
+    Box box;
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImHints).toInt(), int(Qt::ImhMultiLine));
+    box.setInputMethodHints(Qt::ImhNoPredictiveText);
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImHints).toInt(), int(Qt::ImhMultiLine | Qt::ImhNoPredictiveText));
+}
+
+// Counts the rows each timer event of the box scrolls.
+class CountingBox : public Box {
+public:
+    std::vector<int> scrolled;
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        const int before = verticalScrollBar()->value();
+        Box::timerEvent(event);
+        scrolled.push_back(verticalScrollBar()->value() - before);
+    }
+};
+
+// A selection dragged below the view scrolls it a row at each step of the auto-scroll timer, and
+// no further: the mouse's moves leave the view where it is; the selection grows into each row
+// that comes into view.
+TEST(TextArea, ASelectionDraggedBelowTheViewScrollsItARowAStep) {
+    CountingBox box;
+    QString text;
+    for (int i = 0; i < 100; ++i) text += QStringLiteral("row %1\n").arg(i, 2, 10, QChar(u'0'));
+    box.setText(text);
+    QScrollBar* bar = box.verticalScrollBar();
+    const auto move = [&](const QPoint& to) {
+        QMouseEvent event(QEvent::MouseMove, to, box.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &event);
+    };
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, box.rowStart(0));
+    // Two rows below the last one in view.
+    move(box.rowStart(bar->pageStep() + 1));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(box.cursorPosition(), 7 * (bar->pageStep() + 1));
+    box.scrolled.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 5; }, 60'000));
+    for (int rows : box.scrolled) EXPECT_LE(rows, 1);
+    EXPECT_EQ(std::count(box.scrolled.begin(), box.scrolled.end(), 1), bar->value());
+    // The selection reaches the last row in view, wherever the view has come to.
+    move(box.rowStart(bar->pageStep() - 1));
+    EXPECT_EQ(box.anchorPosition(), 0);
+    EXPECT_EQ(box.cursorPosition(), 7 * (bar->value() + bar->pageStep() - 1));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.rowStart(bar->pageStep() - 1));
+}
+
 // Text dropped from another program goes where it falls: before the last character of a row of
 // a long wrapped line, on every row in view, as anywhere else.
 TEST(TextArea, ADropInsertsWhereItFalls) {
@@ -595,7 +802,9 @@ TEST(TextArea, ANewWidthKeepsTheTopOfTheView) {
             // Where fewer rows are left below it, the view moves up only to show the last rows.
             const bool atEnd = box.positionAt(box.rowEnd(box.rowsInView() - 1)) == text.size();
             EXPECT_LE(box.positionAt(box.rowStart(0)), top) << width;
-            if (!atEnd) EXPECT_GT(box.positionAt(box.rowStart(1)), top) << width;
+            if (!atEnd) {
+                EXPECT_GT(box.positionAt(box.rowStart(1)), top) << width;
+            }
         }
         // Wider, the view at the end shows the last rows and no room below them.
         box.resize(150, 58);
