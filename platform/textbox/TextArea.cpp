@@ -34,6 +34,7 @@ TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), lines_(*this)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines_.setFont(font());
     lines_.setWidth(viewport()->width() - 2 * kMargin);
+    setUpAccess();
 }
 
 TextArea::~TextArea() = default;
@@ -203,6 +204,7 @@ void TextArea::setText(const QString& text) {
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
+    tellCursor();
     emit textChanged();
     emit cursorPositionChanged();
 }
@@ -221,6 +223,7 @@ void TextArea::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     viewport()->update();
+    tellReadOnly();
 }
 
 void TextArea::textChange(const TextChange& c) {
@@ -235,6 +238,7 @@ void TextArea::textChange(const TextChange& c) {
     else if (topPosition_ > c.from)
         topPosition_ = c.from;
     scheduleLayoutWork();
+    tellTextChange(c);
 }
 
 void TextArea::editText(const std::function<void()>& edit) {
@@ -260,6 +264,7 @@ void TextArea::showCursor() {
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
+    tellCursor();
 }
 
 void TextArea::cancelPreedit() {
