@@ -34,6 +34,7 @@ TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), lines_(*this)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines_.setFont(font());
     lines_.setWidth(wrapWidth());
+    setUpAccess();
 }
 
 TextArea::~TextArea() = default;
@@ -244,6 +245,7 @@ void TextArea::setText(const QString& text) {
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
+    tellCursor();
     emit textChanged();
     emit cursorPositionChanged();
 }
@@ -262,6 +264,7 @@ void TextArea::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     viewport()->update();
+    tellReadOnly();
 }
 
 void TextArea::textChange(const TextChange& c) {
@@ -276,6 +279,7 @@ void TextArea::textChange(const TextChange& c) {
     else if (topPosition_ > c.from)
         topPosition_ = c.from;
     scheduleLayoutWork();
+    tellTextChange(c);
 }
 
 void TextArea::editText(const std::function<void()>& edit) {
@@ -302,6 +306,7 @@ void TextArea::showCursor(bool intoView) {
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();
+    tellCursor();
 }
 
 void TextArea::cancelPreedit() {

@@ -63,6 +63,21 @@ public:
     // Undo, Redo, Cut, Copy, Paste, Delete and Select All; the caller owns it.
     QMenu* createStandardContextMenu();
 
+    // ---- for assistive technology (TextAreaAccess.cpp) ----
+    // The text with its lines, cursor and selection, to read.
+    const TextAreaModel& model() const { return model_; }
+    // Where the row on screen that holds `position` starts and ends (its line end not included).
+    std::pair<int, int> rowBounds(int position);
+    // Where the character at `position` is drawn, in viewport coordinates (a line end has no width);
+    // a null rect past the text.
+    QRect characterRect(int position);
+    // Replaces the text between two positions as the user's edit: undo() takes it back and
+    // textChanged() tells of it. The cursor and the selection stay on the text around them, as
+    // other cursors of a document do. Nothing in a read-only box.
+    void replaceText(int from, int to, const QString& text);
+    // Scrolls `position` into view; the cursor stays.
+    void scrollToPosition(int position);
+
 public slots:
     void undo();
     void redo();
@@ -178,6 +193,13 @@ private:
     void startDrag();
     void insertDropped(const QMimeData* data, qsizetype at, bool moveSelection);
 
+    // Assistive technology: set up once for each box, then told of every change of the text, of
+    // the cursor and selection, and of the read-only state; quiet while none listens.
+    void setUpAccess();
+    void tellTextChange(const TextChange& change);
+    void tellCursor();
+    void tellReadOnly();
+
     TextAreaModel model_;
     WrappedLines lines_;
     bool readOnly_ = false;
@@ -217,6 +239,10 @@ private:
     qsizetype dropPosition_ = -1;
     // Counts edits, so that a drag knows whether its text is still where it was.
     quint64 edits_ = 0;
+    // The cursor, selection and read-only state assistive technology was last told of.
+    qsizetype toldAnchor_ = 0;
+    qsizetype toldPosition_ = 0;
+    bool toldReadOnly_ = false;
 };
 
 } // namespace platform

@@ -67,6 +67,7 @@ void TextAreaModel::change(qsizetype from, qsizetype removed, QStringView added)
     c.firstParagraph = first;
     c.firstLengthBefore = paragraphLength(first);
     c.paragraphsBefore = last - first + 1;
+    if (keepsRemovedText_ && keepsRemovedText_()) c.removedText = text_.mid(from, removed);
 
     text_.replace(from, removed, added.data(), added.size());
     paragraphStarts_.remove(first + 1, last - first);

@@ -25,6 +25,8 @@ struct TextChange {
     qsizetype firstLengthBefore = 0;
     int paragraphsBefore = 1;
     int paragraphsAfter = 1;
+    // The text it removed; kept only while the model is asked to keep it (setKeepsRemovedText).
+    QString removedText;
 };
 
 class TextAreaModel {
@@ -36,6 +38,9 @@ public:
 
     // Called after every change of the text, before the cursor is placed.
     void setChangeListener(std::function<void(const TextChange&)> listener) { onChange_ = std::move(listener); }
+    // Whether each change carries the text it removed, asked at each change: the copy costs time in
+    // proportion to what is removed, so it is made only while someone reads it.
+    void setKeepsRemovedText(std::function<bool()> keeps) { keepsRemovedText_ = std::move(keeps); }
 
     const QString& text() const { return text_; }
     qsizetype size() const { return text_.size(); }
@@ -132,6 +137,7 @@ private:
     // Whether the next edit may join the last one: nothing has moved the cursor since.
     bool mayJoin_ = false;
     std::function<void(const TextChange&)> onChange_;
+    std::function<bool()> keepsRemovedText_;
 };
 
 } // namespace platform

@@ -76,6 +76,7 @@ void TextArea::selectAll() {
     dropPreedit();
     model_.selectAll();
     viewport()->update();
+    tellCursor();
     setSelectionClipboard();
 }
 

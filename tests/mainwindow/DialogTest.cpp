@@ -6,6 +6,7 @@
 #include "support/Recorders.h"
 #include "app/mCodeBaseCsh.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
@@ -179,6 +180,28 @@ TEST_F(Dialogs, InsertItemsForceTheColumnScopeAndSetTheirPrompt) {
     EXPECT_EQ(wInsert::Existing()->grp1->title(), QStringLiteral("Text"));
     EXPECT_TRUE(w->pAllColumns);
     EXPECT_EQ(mCodeBaseGlv::GETpInsertNumber(), 7);
+}
+
+// A screen reader names each box by its group's title, the one the dialog shows for the task.
+TEST_F(Dialogs, EachTextBoxIsNamedByItsGroupsTitle) {
+    const auto name = [](QWidget* box) { return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name); };
+    doubleClick(kReplaceText);
+    wFind* find = wFind::Existing();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(name(find->edtFind), QStringLiteral("Find"));
+    EXPECT_EQ(name(find->edtReplace), QStringLiteral("Replace"));
+    click(find->pbCancel);
+    flushDeletes();
+    doubleClick(kPadLeft);
+    ASSERT_NE(wInsert::Existing(), nullptr);
+    EXPECT_EQ(name(wInsert::Existing()->edtInsert), QStringLiteral("Insert Desired Width, ie: 20"));
+    click(wInsert::Existing()->pbCancel);
+    flushDeletes();
+    doubleClick(kSpecific);
+    ASSERT_NE(wColumns::Existing(), nullptr);
+    EXPECT_EQ(name(wColumns::Existing()->edtFind), QStringLiteral("Enter Column Numbers to Search"));
+    click(wColumns::Existing()->pbCancel);
+    flushDeletes();
 }
 
 TEST_F(Dialogs, ProceedHandsTheTypedTextsToItsTaskAndClearsTheFlag) {
