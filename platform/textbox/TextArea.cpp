@@ -162,12 +162,13 @@ void TextArea::updateScrollBar() {
     // No room is left empty below the text while there is text above the view. The rows from the
     // top one on are counted as laid out, not estimated, as far as a view holds.
     Row top = topRow();
+    Row last = top;
     int rows = 1;
-    for (Row r = top; rows < visible && nextRow(r);) ++rows;
+    while (rows < visible && nextRow(last)) ++rows;
     if (rows < visible) {
-        bool moved = false;
-        for (; rows < visible && previousRow(top); ++rows) moved = true;
-        if (moved) {
+        const Row moved = viewTopEndingAt(last);
+        if (moved.paragraph != top.paragraph || moved.line != top.line) {
+            top = moved;
             topPosition_ = positionOf(top, lines_.lineStart(top.paragraph, top.line));
             viewport()->update();
         }
@@ -205,10 +206,8 @@ void TextArea::scrollContentsBy(int, int) {
     QScrollBar* bar = verticalScrollBar();
     if (bar->value() == bar->maximum() && bar->value() > 0) {
         // The bar at its end shows the text's last rows, whatever the rows above are estimated at.
-        Row top{model_.paragraphCount() - 1, lines_.exactLineCount(model_.paragraphCount() - 1) - 1};
-        for (int i = 1; i < visibleRows() && previousRow(top); ++i) {
-        }
-        setTopRow(top);
+        const int p = model_.paragraphCount() - 1;
+        setTopRow(viewTopEndingAt({p, lines_.exactLineCount(p) - 1}));
         return;
     }
     const auto [p, line] = lines_.lineAtNumber(bar->value());
@@ -222,11 +221,18 @@ void TextArea::ensureCursorVisible() {
     if (below < 0) {
         setTopRow(cursor);
     } else if (below >= visible) {
-        Row top = cursor;
-        for (int i = 1; i < visible && previousRow(top); ++i) {
-        }
-        setTopRow(top);
+        setTopRow(viewTopEndingAt(cursor));
     }
+}
+
+TextArea::Row TextArea::viewTopEndingAt(Row row) {
+    for (int i = 1; i < visibleRows() && previousRow(row); ++i) {
+    }
+    return row;
+}
+
+QPointF TextArea::rowOrigin(int rowsBelowTop) const {
+    return {qreal(kMargin), kMargin + rowsBelowTop * lines_.lineHeight()};
 }
 
 void TextArea::scheduleLayoutWork() {
@@ -382,8 +388,8 @@ QRect TextArea::positionRect(qsizetype position) {
     const qreal x = w.line(0).cursorToX(shown - w.base);
     const int below = rowsFromTop(row, visibleRows() + 1);
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    const qreal y = kMargin + (below < 0 ? -lines_.lineHeight() : below * lines_.lineHeight());
-    return QRectF(kMargin + x, y, width, lines_.lineHeight()).toRect();
+    const QPointF origin = rowOrigin(below < 0 ? -1 : below);
+    return QRectF(origin.x() + x, origin.y(), width, lines_.lineHeight()).toRect();
 }
 
 QRect TextArea::cursorRect() { return positionRect(model_.position()); }

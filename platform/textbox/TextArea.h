@@ -149,6 +149,10 @@ private:
     Row topRow();
     void setTopRow(const Row& row);
     int visibleRows() const;
+    // The top row of a view whose last row is `row` (or the first row, when fewer rows are above).
+    Row viewTopEndingAt(Row row);
+    // Where a row so many rows below the top one starts, in the viewport.
+    QPointF rowOrigin(int rowsBelowTop) const;
     // Rows from the top one down to `row`, counted up to `most`; -1 when it lies above the top.
     int rowsFromTop(const Row& row, int most);
     qreal cursorX();

@@ -37,13 +37,13 @@ QRect TextArea::characterRect(int position) {
     const WrappedLines::Window w = lines_.window(p, row.line, 1);
     const qreal x1 = w.line(0).cursorToX(from - w.base);
     const qreal x2 = w.line(0).cursorToX(to - w.base);
-    // Left of the character as the cursor stands there; rows down from the top row's place, by
-    // their numbers, so that a row out of view is where it would be drawn.
-    const qreal left = positionRect(position).x() + std::min(x1, x2) - x1;
+    // Rows down from the top one by their numbers, so that a row out of view is where it would be drawn.
     const Row top = topRow();
-    const int rows = lines_.linesBefore(p) + row.line - lines_.linesBefore(top.paragraph) - top.line;
-    const qreal y = positionRect(topPosition_).y() + rows * lines_.lineHeight();
-    return QRectF(left, y, std::abs(x2 - x1), lines_.lineHeight()).toAlignedRect();
+    const QPointF origin =
+        rowOrigin(lines_.linesBefore(p) + row.line - lines_.linesBefore(top.paragraph) - top.line);
+    // From the whole pixel the cursor stands on there, as cursorRect() has it.
+    const qreal left = std::round(origin.x() + x1) + std::min(x1, x2) - x1;
+    return QRectF(left, origin.y(), std::abs(x2 - x1), lines_.lineHeight()).toAlignedRect();
 }
 
 void TextArea::replaceText(int from, int to, const QString& text) {

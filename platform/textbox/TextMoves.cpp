@@ -7,6 +7,11 @@
 #include <vector>
 
 namespace platform {
+
+bool splitsPair(QStringView text, qsizetype i) {
+    return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
+}
+
 namespace {
 
 // How far around a position a grapheme cluster is looked for at first; the reach doubles until
@@ -39,10 +44,6 @@ char32_t codePointAt(QStringView text, qsizetype i) {
 }
 
 bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
-bool splitsPair(QStringView text, qsizetype i) {
-    return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
-}
 
 // Scripts whose clusters Qt finds by syllable rules of its own. Qt applies them to the whole run
 // of text the script's letters stand in, blanks and emoji around them included, and they break
@@ -215,7 +216,7 @@ qsizetype nextWordStart(QStringView line, qsizetype pos) {
     while (pos < end && kindOf(line[pos]) == Kind::Space) ++pos;
     // A word's edge within a character (a separator with a keycap's marks, a blank with a mark)
     // moves past it.
-    return pos == end ? pos : clusterBoundary(line, pos, true, true);
+    return characterEnd(line, pos);
 }
 
 qsizetype previousWordStart(QStringView line, qsizetype pos) {
@@ -238,7 +239,7 @@ std::pair<qsizetype, qsizetype> wordAround(QStringView line, qsizetype pos) {
     qsizetype to = at + 1;
     while (from > 0 && kindOf(line[from - 1]) == kind) --from;
     while (to < line.size() && kindOf(line[to]) == kind) ++to;
-    return {characterStart(line, from), to == line.size() ? to : clusterBoundary(line, to, true, true)};
+    return {characterStart(line, from), characterEnd(line, to)};
 }
 
 Qt::LayoutDirection firstStrongDirection(QStringView line) {

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// Whether offset i falls between the halves of a surrogate pair.
+bool splitsPair(QStringView text, qsizetype i);
+
 qsizetype nextCharacter(QStringView line, qsizetype pos);
 qsizetype previousCharacter(QStringView line, qsizetype pos);
 // pos where a character starts there, else the start or the end of the character that holds it.

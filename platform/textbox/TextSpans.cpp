@@ -32,7 +32,7 @@ Span sentenceIn(QStringView text, qsizetype pos) {
 // Where the n-th piece of a long span starts: a multiple of the reach, past a surrogate pair's middle.
 qsizetype pieceStart(QStringView line, qsizetype n) {
     qsizetype at = n * kSpanReach;
-    if (at > 0 && at < line.size() && line[at].isLowSurrogate() && line[at - 1].isHighSurrogate()) ++at;
+    if (splitsPair(line, at)) ++at;
     return at;
 }
 

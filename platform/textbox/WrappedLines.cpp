@@ -65,6 +65,10 @@ bool WrappedLines::drawsUnshaped(QChar c) {
     return SimpleLineBreaks::isSimple(c) || c == u'\t' || c == QChar::Nbsp || c == QChar::LineSeparator;
 }
 
+bool WrappedLines::drawsUnshaped(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return drawsUnshaped(c); });
+}
+
 void WrappedLines::setFont(const QFont& font) {
     font_ = font;
     unshapedFont_ = font;
@@ -80,7 +84,6 @@ void WrappedLines::setFont(const QFont& font) {
     lineHeight_ = std::max<qreal>(1, line.height() + (line.leading() < 0 ? std::ceil(line.leading()) : 0));
     ascent_ = line.ascent();
     averageCharacterWidth_ = std::max<qreal>(1, QFontMetricsF(font_).averageCharWidth());
-    rewrap(width_);
     reset();
 }
 
@@ -92,8 +95,9 @@ void WrappedLines::setWidth(qreal width) {
     rewrap(before);
 }
 
+qreal WrappedLines::averageCharactersPerLine() const { return std::max<qreal>(1, width_ / averageCharacterWidth_); }
+
 void WrappedLines::rewrap(qreal widthBefore) {
-    charactersPerLine_ = std::max<qreal>(1, width_ / averageCharacterWidth_);
     // Lines hold about as many characters more as they are wider, for estimates until laid out.
     const qreal scale = widthBefore > 0 ? width_ / widthBefore : 1;
     for (Paragraph& q : paragraphs_) {
@@ -111,8 +115,7 @@ const QFont& WrappedLines::fontOf(int p) {
     Paragraph& q = paragraphs_[size_t(p)];
     if (q.shaping == Paragraph::Shaping::Unknown) {
         const QString text = source_.paragraphText(p, 0, source_.paragraphLength(p));
-        q.shaping = std::all_of(text.begin(), text.end(), drawsUnshaped) ? Paragraph::Shaping::Unshaped
-                                                                          : Paragraph::Shaping::Shaped;
+        q.shaping = drawsUnshaped(text) ? Paragraph::Shaping::Unshaped : Paragraph::Shaping::Shaped;
     }
     return q.shaping == Paragraph::Shaping::Shaped ? font_ : unshapedFont_;
 }
@@ -138,7 +141,7 @@ void WrappedLines::editParagraph(int p, int offset, int removed, int added) {
     const Paragraph::Shaping before = q.shaping;
     if (before == Paragraph::Shaping::Unshaped) {
         const QString text = source_.paragraphText(p, offset, added);
-        if (!std::all_of(text.begin(), text.end(), drawsUnshaped)) q.shaping = Paragraph::Shaping::Shaped;
+        if (!drawsUnshaped(text)) q.shaping = Paragraph::Shaping::Shaped;
     } else if (before == Paragraph::Shaping::Shaped && removed > 0) {
         q.shaping = Paragraph::Shaping::Unknown;
         fontOf(p);
@@ -203,7 +206,7 @@ void WrappedLines::layoutChunk(int p) {
     const QFont& font = fontOf(p);
     const bool shaped = q.shaping == Paragraph::Shaping::Shaped;
     const QTextOption o = option(p);
-    const int otherChunk = std::clamp(int(kLinesPerChunk * charactersPerLine_), kLeastChunk, kSimpleChunk);
+    const int otherChunk = std::clamp(int(kLinesPerChunk * averageCharactersPerLine()), kLeastChunk, kSimpleChunk);
     // A chunk in which no line ends (no break opportunity, or nothing with a width) is doubled
     // until one does or the paragraph ends; only the first round may start smaller.
     for (int n = std::min(kSimpleChunk, length - from), round = 0;; n = std::min(length - from, n * 2), ++round) {
@@ -265,7 +268,7 @@ qreal WrappedLines::estimatedCharactersPerLine(const Paragraph& q) const {
     // The lines laid out so far tell best, once there are a few.
     const size_t known = q.starts.size() - 1;
     if (known >= 4) return std::max<qreal>(1, qreal(q.starts.back()) / qreal(known));
-    return q.charactersPerLine > 0 ? q.charactersPerLine : charactersPerLine_;
+    return q.charactersPerLine > 0 ? q.charactersPerLine : averageCharactersPerLine();
 }
 
 int WrappedLines::lineOf(int p, int offset) {

@@ -57,8 +57,9 @@ public:
     void setFont(const QFont& font);
     // The font paragraph p is laid out and drawn in: shaped unless the paragraph needs no shaping.
     const QFont& fontOf(int p);
-    // Whether a character needs no shaping to be drawn right.
+    // Whether a character, or every character of a text, needs no shaping to be drawn right.
     static bool drawsUnshaped(QChar c);
+    static bool drawsUnshaped(const QString& text);
     // The width lines wrap at; everything is laid out anew.
     void setWidth(qreal width);
     qreal width() const { return width_; }
@@ -125,6 +126,8 @@ private:
     std::vector<int> layoutStarts(const QString& text, const QTextOption& option, const QFont& font) const;
     // Characters a line of p holds, for estimates.
     qreal estimatedCharactersPerLine(const Paragraph& q) const;
+    // Characters a line holds at the font's average width, for estimates where nothing better is known.
+    qreal averageCharactersPerLine() const;
     void rejoin(Paragraph& q, size_t fromIndex);
     // Lays out p until line `line` is known whole (or p is).
     void ensureLine(int p, int line);
@@ -140,9 +143,7 @@ private:
     // A line's height as Qt's text boxes have it, and where its baseline lies.
     qreal lineHeight_ = 1;
     qreal ascent_ = 0;
-    // Characters a line holds on average: for estimates.
     qreal averageCharacterWidth_ = 1;
-    qreal charactersPerLine_ = 1;
     std::vector<Paragraph> paragraphs_;
     // Line numbers where each paragraph starts, and the total at the end.
     std::vector<int> firstLines_;
